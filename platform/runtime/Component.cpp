@@ -11,6 +11,12 @@ struct Component::Names {
     std::map<std::string, std::function<void()>, std::less<>> calls;
 };
 
+void ComponentDeleter::operator()(Component* component) const noexcept {
+    Engine& engine = component->owner_->GetEngine();
+    component->~Component();
+    engine.pool_.Free(component, size, align);
+}
+
 Component::Component() = default;
 
 Component::~Component() {

@@ -12,9 +12,18 @@
 
 namespace vt {
 
+class Component;
 class Engine;
 class GameObject;
 class Time;
+
+// Components live in their engine's pool; this hands the memory back.
+struct ComponentDeleter {
+    std::uint32_t size = 0;
+    std::uint32_t align = 0;
+    void operator()(Component* component) const noexcept;
+};
+using ComponentPtr = std::unique_ptr<Component, ComponentDeleter>;
 
 // A piece of behaviour attached to a scene object. The engine calls the hooks below at the
 // moments written in docs/frame-order.md; a component overrides the ones it needs.
@@ -87,21 +96,24 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    friend struct ComponentDeleter;
 
     struct Names;
     const Names* FindNames() const { return names_.get(); }
     Names& EnsureNames();
 
+    // Packed: the update pass streams through components, so every byte here costs per frame.
     GameObject* owner_ = nullptr;
     std::unique_ptr<Names> names_;
+    std::int32_t updateSlot_ = -1;  // place in the update pass; the short late and fixed passes are searched
+    std::uint8_t skipHooks_ = 0;    // hooks found not overridden, one bit per pass
+    std::uint8_t inPasses_ = 0;     // one bit per pass
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledInEffect_ = false;  // OnEnable has run and OnDisable has not since
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyQueued_ = false;
-    std::uint8_t skipHooks_ = 0;  // hooks found not overridden
-    std::int32_t slot_[3] = {-1, -1, -1};  // place in the update, late and fixed passes
 };
 
 }  // namespace vt

@@ -147,33 +147,39 @@ void Engine::RunPass(std::size_t pass, std::uint8_t bit, Hook hook) {
         Component* c = list[i];
         if (!c) continue;
         Guard(*c, "a frame hook", [&] { hook(*c); });
-        if (c->skipHooks_ & bit) {
+        if ((c->skipHooks_ & bit) && list[i] == c) {
             // The base version ran: the component does not use this hook.
-            if (list[i] == c) {
-                list[i] = nullptr;
-                c->slot_[pass] = -1;
-                ++holes_[pass];
-            }
+            list[i] = nullptr;
+            c->inPasses_ &= static_cast<std::uint8_t>(~bit);
+            if (pass == 0) c->updateSlot_ = -1;
+            ++holes_[pass];
         }
     }
     passRunning_[pass] = false;
 }
 
 void Engine::AddToPasses(Component& c) {
-    static constexpr std::uint8_t bits[3] = {Component::kHookUpdate, Component::kHookLateUpdate,
-                                             Component::kHookFixedUpdate};
     for (std::size_t k = 0; k < 3; ++k) {
-        if ((c.skipHooks_ & bits[k]) || c.slot_[k] >= 0) continue;
-        c.slot_[k] = static_cast<std::int32_t>(passes_[k].size());
+        const auto bit = static_cast<std::uint8_t>(1u << k);
+        if ((c.skipHooks_ & bit) || (c.inPasses_ & bit)) continue;
+        c.inPasses_ |= bit;
+        if (k == 0) c.updateSlot_ = static_cast<std::int32_t>(passes_[0].size());
         passes_[k].push_back(&c);
     }
 }
 
 void Engine::RemoveFromPasses(Component& c) {
     for (std::size_t k = 0; k < 3; ++k) {
-        if (c.slot_[k] < 0) continue;
-        passes_[k][static_cast<std::size_t>(c.slot_[k])] = nullptr;
-        c.slot_[k] = -1;
+        const auto bit = static_cast<std::uint8_t>(1u << k);
+        if (!(c.inPasses_ & bit)) continue;
+        c.inPasses_ &= static_cast<std::uint8_t>(~bit);
+        auto& list = passes_[k];
+        if (k == 0) {
+            list[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
+            c.updateSlot_ = -1;
+        } else {
+            *std::find(list.rbegin(), list.rend(), &c) = nullptr;
+        }
         ++holes_[k];
     }
 }
@@ -183,7 +189,8 @@ void Engine::CompactPasses() {
         if (holes_[k] == 0 || passRunning_[k]) continue;
         auto& list = passes_[k];
         std::erase(list, nullptr);
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->slot_[k] = static_cast<std::int32_t>(i);
+        if (k == 0)
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->updateSlot_ = static_cast<std::int32_t>(i);
         holes_[k] = 0;
     }
 }
@@ -360,10 +367,12 @@ std::vector<std::unique_ptr<GameObject>>& Engine::ListOf(GameObject& o) {
 
 std::unique_ptr<GameObject> Engine::Detach(GameObject& o) {
     auto& list = ListOf(o);
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &o; });
-    if (it == list.end()) return nullptr;
+    // From the back: the newest objects are the ones most often destroyed, and shutting down
+    // goes last to first.
+    auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == &o; });
+    if (it == list.rend()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
-    list.erase(it);
+    list.erase(std::next(it).base());
     return owned;
 }
 
@@ -512,7 +521,7 @@ void Engine::DestroyNow(Component& c) {
     GameObject& o = c.Owner();
     auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](const auto& p) { return p.get() == &c; });
     if (it == o.components_.end()) return;
-    std::unique_ptr<Component> owned = std::move(*it);
+    ComponentPtr owned = std::move(*it);
     o.components_.erase(it);
     ForgetComponent(*owned);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/ComponentPool.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Handle.h"
 #include "platform/runtime/Log.h"
@@ -178,6 +179,7 @@ public:
 private:
     friend class Component;
     friend class GameObject;
+    friend struct ComponentDeleter;
 
     struct RoutineEntry {
         Component* owner;
@@ -251,6 +253,7 @@ private:
 
     Log& log_;
     Settings settings_;
+    ComponentPool pool_;  // before everything that holds components, so it goes last
     Time time_;
     double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;

@@ -92,7 +92,13 @@ bool GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     return engine_->Reparent(*this, parent, keepWorldPose);
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> component) {
+void* GameObject::AllocateComponent(std::size_t size, std::size_t align) { return engine_->pool_.Allocate(size, align); }
+
+void GameObject::FreeComponent(void* memory, std::size_t size, std::size_t align) noexcept {
+    engine_->pool_.Free(memory, size, align);
+}
+
+Component& GameObject::Attach(ComponentPtr component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));

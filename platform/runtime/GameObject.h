@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -103,7 +104,9 @@ private:
     friend class Engine;
 
     GameObject(Engine& engine, std::string name);
-    Component& Attach(std::unique_ptr<Component> component);
+    Component& Attach(ComponentPtr component);
+    void* AllocateComponent(std::size_t size, std::size_t align);
+    void FreeComponent(void* memory, std::size_t size, std::size_t align) noexcept;
     void MarkWorldDirty();
     std::vector<std::unique_ptr<GameObject>>& SiblingList();
 
@@ -112,7 +115,7 @@ private:
     std::string tag_ = "Untagged";
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<ComponentPtr> components_;
     bool activeSelf_ = true;
     bool visible_ = false;
     bool persistent_ = false;
@@ -132,10 +135,17 @@ glm::vec3 EulerFromQuat(const glm::quat& q);
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from vt::Component");
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *component;
-    Attach(std::move(component));
-    return ref;
+    void* memory = AllocateComponent(sizeof(T), alignof(T));
+    T* component;
+    try {
+        component = new (memory) T(std::forward<Args>(args)...);
+    } catch (...) {
+        FreeComponent(memory, sizeof(T), alignof(T));
+        throw;
+    }
+    component->owner_ = this;
+    Attach(ComponentPtr(component, ComponentDeleter{sizeof(T), alignof(T)}));
+    return *component;
 }
 
 template <class T>

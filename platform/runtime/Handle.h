@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "platform/runtime/Object.h"
 
@@ -16,12 +16,20 @@ class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    Handle(T* target) : anchor_(target ? target->AnchorRef() : nullptr) {}
-    Handle(T& target) : anchor_(target.AnchorRef()) {}
-
+    Handle(T* target) : anchor_(target ? target->AnchorRef() : nullptr) { detail::Retain(anchor_); }
+    Handle(T& target) : anchor_(target.AnchorRef()) { detail::Retain(anchor_); }
+    Handle(const Handle& other) : anchor_(other.anchor_) { detail::Retain(anchor_); }
+    Handle(Handle&& other) noexcept : anchor_(std::exchange(other.anchor_, nullptr)) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : anchor_(other.anchor_) {}
+    Handle(const Handle<U>& other) : anchor_(other.anchor_) {
+        detail::Retain(anchor_);
+    }
+    Handle& operator=(Handle other) noexcept {
+        std::swap(anchor_, other.anchor_);
+        return *this;
+    }
+    ~Handle() { detail::Release(anchor_); }
 
     T* Get() const {
         if (!anchor_ || !anchor_->target) return nullptr;
@@ -31,7 +39,10 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
 
-    void Reset() { anchor_.reset(); }
+    void Reset() {
+        detail::Release(anchor_);
+        anchor_ = nullptr;
+    }
 
     friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Handle& a, const T* b) { return a.Get() == b; }
@@ -42,7 +53,7 @@ private:
     template <class To, class From>
     friend Handle<To> HandleCast(const Handle<From>& from);
 
-    std::shared_ptr<detail::Anchor> anchor_;
+    detail::Anchor* anchor_ = nullptr;
 };
 
 // Checked downcast: empty when the target is gone or is not a To.
@@ -50,7 +61,10 @@ template <class To, class From>
 Handle<To> HandleCast(const Handle<From>& from) {
     Handle<To> out;
     if (From* f = from.Get())
-        if (dynamic_cast<To*>(f)) out.anchor_ = from.anchor_;
+        if (dynamic_cast<To*>(f)) {
+            out.anchor_ = from.anchor_;
+            detail::Retain(out.anchor_);
+        }
     return out;
 }
 
