@@ -1,0 +1,666 @@
+#include "core/Prefs.h"
+
+#include "core/DataDir.h"
+#include "platform/runtime/Log.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+namespace vt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Long enough to ride out another process's save or checkpoint, short enough that a second copy of
+// the game left running does not look like a hang at start.
+constexpr int kBusyTimeoutMs = 2000;
+
+// What the `type` column holds. Fixed numbers rather than PrefType's order, so reordering the enum
+// can never change what an old file means.
+constexpr int kIntCode = 1;
+constexpr int kFloatCode = 2;
+constexpr int kStringCode = 3;
+
+// `value` has no declared type on purpose: no column affinity, so SQLite keeps every value as it
+// was bound (a float stays REAL even when whole, a string of digits stays TEXT).
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+    "WITHOUT ROWID";
+
+// Side files SQLite may keep beside the database; they belong to it and move with it.
+constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+std::string Quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+
+std::string QuotedPath(const fs::path& path) { return Quoted(path.string()); }
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// One prepared statement for the length of a scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int PrepareResult() const { return rc_; }
+    sqlite3_stmt* Get() const { return stmt_; }
+    std::string Text(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
+                    : std::string();
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+int TypeCode(PrefType type) {
+    switch (type) {
+        case PrefType::Int:
+            return kIntCode;
+        case PrefType::Float:
+            return kFloatCode;
+        case PrefType::String:
+            return kStringCode;
+    }
+    return 0;
+}
+
+template <typename Value>
+PrefType TypeOf(const Value& value) {
+    return static_cast<PrefType>(value.index());
+}
+
+std::string FloatText(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string_view PrefTypeName(PrefType type) {
+    switch (type) {
+        case PrefType::Int:
+            return "int";
+        case PrefType::Float:
+            return "float";
+        case PrefType::String:
+            return "string";
+    }
+    return "?";
+}
+
+std::string Prefs::Entry::ValueText() const {
+    switch (type) {
+        case PrefType::Int:
+            return std::to_string(intValue);
+        case PrefType::Float:
+            return FloatText(floatValue);
+        case PrefType::String:
+            return stringValue;
+    }
+    return {};
+}
+
+fs::path Prefs::DefaultPath() { return DataDir() / "prefs.sqlite"; }
+
+Prefs::Prefs(fs::path file, Log& log) : path_(std::move(file)), log_(log) {
+    std::error_code ec;
+    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+    if (ec) {
+        inMemoryReason_ = "cannot create the folder " + QuotedPath(path_.parent_path()) + " (" +
+                          ec.message() + ")";
+        log_.Write("prefs: " + inMemoryReason_ + "; running in memory, nothing will be kept");
+        return;
+    }
+
+    auto problem = OpenAndLoad();
+    if (!problem) return;
+    CloseDb();
+    ForgetAll();
+
+    // Only a file that exists can be damaged; CANTOPEN on a missing one means the folder refuses
+    // us, and there is nothing to move.
+    if (problem->trouble == Trouble::Damaged && Exists(path_)) {
+        fs::path movedTo;
+        std::string moveError;
+        if (!MoveAside(movedTo, moveError)) {
+            inMemoryReason_ = QuotedPath(path_) + " is damaged (" + problem->reason +
+                              ") and could not be moved aside (" + moveError + ")";
+            log_.Write("prefs: " + inMemoryReason_ + "; running in memory, nothing will be kept");
+            return;
+        }
+        auto again = OpenAndLoad();
+        if (!again) {
+            log_.Write("prefs: " + QuotedPath(path_) + " is damaged (" + problem->reason +
+                       "); moved it to " + QuotedPath(movedTo) +
+                       " and started with fresh preferences");
+            return;
+        }
+        CloseDb();
+        ForgetAll();
+        inMemoryReason_ = QuotedPath(path_) + " is damaged (" + problem->reason +
+                          "); moved it to " + QuotedPath(movedTo) +
+                          " but cannot make a fresh file (" + again->reason + ")";
+        log_.Write("prefs: " + inMemoryReason_ + "; running in memory, nothing will be kept");
+        return;
+    }
+
+    if (problem->trouble == Trouble::Busy) {
+        // Most likely a second copy of the game. Its file is fine; leave it exactly as it is.
+        inMemoryReason_ =
+            QuotedPath(path_) + " is in use by another process (" + problem->reason + ")";
+        log_.Write("prefs: " + inMemoryReason_ +
+                   "; running in memory with defaults, nothing will be saved this run");
+    } else {
+        inMemoryReason_ = "cannot use " + QuotedPath(path_) + " (" + problem->reason + ")";
+        log_.Write("prefs: " + inMemoryReason_ +
+                   "; left it untouched and running in memory with defaults, nothing will be "
+                   "saved this run");
+    }
+}
+
+Prefs::~Prefs() { CloseDb(); }
+
+void Prefs::ForgetAll() {
+    lastHit_ = nullptr;
+    slots_.clear();
+}
+
+void Prefs::CloseDb() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    upsert_ = erase_ = nullptr;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::optional<Prefs::OpenProblem> Prefs::SqliteProblem(int rc, const char* doing) const {
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return std::nullopt;
+    std::string reason =
+        std::string(doing) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return OpenProblem{Trouble::Busy, std::move(reason)};
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_CANTOPEN:
+            return OpenProblem{Trouble::Damaged, std::move(reason)};
+        default:
+            return OpenProblem{Trouble::Unusable, std::move(reason)};
+    }
+}
+
+std::optional<Prefs::OpenProblem> Prefs::OpenAndLoad() {
+    std::error_code ec;
+    auto status = fs::status(path_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        // Never hand SQLite a directory or a FIFO: the first fails late and oddly, the second
+        // would block the game's start forever.
+        return OpenProblem{Trouble::Damaged, fs::is_directory(status) ? "it is a directory"
+                                                                      : "it is not a regular file"};
+    }
+
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (auto problem = SqliteProblem(rc, "opening")) return problem;
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Until the file is accepted, closing must not checkpoint: that would copy a damaged -wal into
+    // the file and delete it, or write into a file another process is using.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        return OpenProblem{Trouble::Unusable, "the file is read-only"};
+
+    // Everything is checked and read before we write anything, so a file that turns out damaged is
+    // moved aside as we found it (short of SQLite's own rollback of an interrupted write).
+    {
+        Statement check(db_, "PRAGMA quick_check");
+        rc = check.PrepareResult();
+        std::vector<std::string> findings;
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(check.Get());
+            if (rc == SQLITE_ROW) findings.push_back(check.Text(0));
+        }
+        if (auto problem = SqliteProblem(rc, "reading it")) return problem;
+        if (findings.size() != 1 || findings.front() != "ok")
+            return OpenProblem{
+                Trouble::Damaged,
+                "quick_check: " + (findings.empty() ? std::string("no answer") : findings.front())};
+    }
+    bool hasTable = false;
+    int userVersion = 0;
+    if (auto problem = CheckShape(hasTable, userVersion)) return problem;
+    if (hasTable)
+        if (auto problem = LoadRows()) return problem;
+
+    // WAL: a commit is one append and one fsync, and a kill at any moment leaves either the old
+    // or the new values. FULL makes that fsync happen on every commit, so a completed Save()
+    // survives a power cut too.
+    {
+        Statement wal(db_, "PRAGMA journal_mode = WAL");
+        rc = wal.PrepareResult();
+        if (rc == SQLITE_OK) rc = sqlite3_step(wal.Get());
+        if (auto problem = SqliteProblem(rc, "switching to WAL")) return problem;
+    }
+    rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    if (auto problem = SqliteProblem(rc, "setting synchronous")) return problem;
+
+    if (!hasTable) {
+        std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                          "; PRAGMA user_version = " + std::to_string(kFormat) + "; COMMIT";
+        rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+        auto problem = SqliteProblem(rc, "creating the table");
+        if (problem && !sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (problem) return problem;
+    } else if (userVersion == 0) {
+        // The right table without a format number (made by hand, or by an early build): adopt it.
+        rc = sqlite3_exec(db_, ("PRAGMA user_version = " + std::to_string(kFormat)).c_str(),
+                          nullptr, nullptr, nullptr);
+        if (auto problem = SqliteProblem(rc, "writing the format")) return problem;
+    }
+
+    rc = sqlite3_prepare_v2(db_,
+                            "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
+                            -1, &upsert_, nullptr);
+    if (auto problem = SqliteProblem(rc, "preparing")) return problem;
+    rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
+    if (auto problem = SqliteProblem(rc, "preparing")) return problem;
+    // Ours now: a clean close folds the -wal back into the file and removes it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return std::nullopt;
+}
+
+std::optional<Prefs::OpenProblem> Prefs::CheckShape(bool& hasTable, int& userVersion) {
+    {
+        Statement version(db_, "PRAGMA user_version");
+        int rc = version.PrepareResult();
+        if (rc == SQLITE_OK) rc = sqlite3_step(version.Get());
+        if (auto problem = SqliteProblem(rc, "reading the format")) return problem;
+        if (rc == SQLITE_ROW) userVersion = sqlite3_column_int(version.Get(), 0);
+    }
+    if (userVersion > kFormat) {
+        // A newer build's file: not damaged, just not ours to rewrite. Going back to an older
+        // build must not cost the player the preferences the newer one keeps.
+        return OpenProblem{Trouble::Unusable, "written by a newer version of the game (format " +
+                                                  std::to_string(userVersion) +
+                                                  ", this build reads " + std::to_string(kFormat) +
+                                                  ")"};
+    }
+
+    std::optional<std::string> kind;
+    {
+        // Table names are case-insensitive in SQLite, so "PREFS" would clash with ours too.
+        Statement schema(db_, "SELECT type FROM sqlite_master WHERE name = 'prefs' COLLATE NOCASE");
+        int rc = schema.PrepareResult();
+        if (rc == SQLITE_OK) rc = sqlite3_step(schema.Get());
+        if (auto problem = SqliteProblem(rc, "reading the schema")) return problem;
+        if (rc == SQLITE_ROW) kind = schema.Text(0);
+    }
+
+    hasTable = kind.has_value();
+    if (!hasTable) return std::nullopt;
+    if (*kind != "table")
+        return OpenProblem{Trouble::Damaged, "\"prefs\" is a " + *kind + ", not a table"};
+
+    struct Column {
+        const char* name;
+        const char* type;
+        bool key;
+        bool seen;
+    } want[] = {{"key", "TEXT", true, false},
+                {"type", "INTEGER", false, false},
+                {"value", "", false, false}};
+    std::string found;
+    bool fits = true;
+    int columns = 0;
+    {
+        Statement info(db_, "PRAGMA table_info(prefs)");
+        int rc = info.PrepareResult();
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(info.Get());
+            if (rc != SQLITE_ROW) break;
+            ++columns;
+            std::string name = info.Text(1), type = info.Text(2);
+            bool key = sqlite3_column_int(info.Get(), 5) != 0;
+            found += (found.empty() ? "" : ", ") + name + (type.empty() ? "" : " " + type) +
+                     (key ? " primary key" : "");
+            auto match = std::find_if(std::begin(want), std::end(want), [&](const Column& c) {
+                return name == c.name && sqlite3_stricmp(type.c_str(), c.type) == 0 && key == c.key;
+            });
+            if (match == std::end(want) || match->seen)
+                fits = false;
+            else
+                match->seen = true;
+        }
+        if (auto problem = SqliteProblem(rc, "reading the table's columns")) return problem;
+    }
+    if (!fits || columns != 3) {
+        return OpenProblem{Trouble::Damaged,
+                           "the prefs table has columns (" + found +
+                               "), not (key TEXT primary key, type INTEGER, value)"};
+    }
+
+    return std::nullopt;
+}
+
+std::optional<Prefs::OpenProblem> Prefs::LoadRows() {
+    Statement rows(db_, "SELECT key, type, value FROM prefs");
+    int rc = rows.PrepareResult();
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(rows.Get());
+        if (rc != SQLITE_ROW) break;
+        sqlite3_stmt* row = rows.Get();
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
+            return OpenProblem{Trouble::Damaged, "a row has a key that is not text"};
+        std::string key = rows.Text(0);
+        const int valueKind = sqlite3_column_type(row, 2);
+        const sqlite3_int64 code =
+            sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : -1;
+
+        std::optional<Value> value;
+        switch (code) {
+            case kIntCode:
+                if (valueKind == SQLITE_INTEGER) {
+                    sqlite3_int64 number = sqlite3_column_int64(row, 2);
+                    if (number >= std::numeric_limits<int>::min() &&
+                        number <= std::numeric_limits<int>::max())
+                        value = Value(static_cast<int>(number));
+                }
+                break;
+            case kFloatCode:
+                // SQLite cannot hold a NaN (binding one stores NULL), so NULL is how a NaN float
+                // comes back.
+                if (valueKind == SQLITE_NULL) {
+                    value = Value(std::numeric_limits<float>::quiet_NaN());
+                } else if (valueKind == SQLITE_FLOAT) {
+                    double number = sqlite3_column_double(row, 2);
+                    if (!std::isfinite(number) ||
+                        std::fabs(number) <= std::numeric_limits<float>::max())
+                        value = Value(static_cast<float>(number));
+                }
+                break;
+            case kStringCode:
+                if (valueKind == SQLITE_TEXT) value = Value(rows.Text(2));
+                break;
+            default:
+                return OpenProblem{
+                    Trouble::Damaged,
+                    "key " + Quoted(key) + " has an unknown type code " + rows.Text(1)};
+        }
+        if (!value) {
+            return OpenProblem{
+                Trouble::Damaged,
+                "key " + Quoted(key) + " holds a value that does not fit type " +
+                    std::string(PrefTypeName(code == kIntCode     ? PrefType::Int
+                                             : code == kFloatCode ? PrefType::Float
+                                                                  : PrefType::String))};
+        }
+        slots_.insert_or_assign(std::move(key),
+                                Slot{std::move(*value), /*present=*/true, /*dirty=*/false,
+                                     /*inFile=*/true});
+    }
+    return SqliteProblem(rc, "reading the preferences");
+}
+
+bool Prefs::MoveAside(fs::path& movedTo, std::string& error) const {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+
+    const std::string base = path_.string() + ".damaged-" + stamp;
+    auto taken = [](const std::string& name) {
+        if (Exists(name)) return true;
+        for (const char* side : kSideSuffixes)
+            if (Exists(name + side)) return true;
+        return false;
+    };
+    std::string target = base;
+    for (int n = 2; taken(target); ++n) target = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(path_, target, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    movedTo = target;
+    for (const char* side : kSideSuffixes) {
+        const fs::path from = path_.string() + side;
+        if (!Exists(from)) continue;
+        fs::rename(from, target + side, ec);
+        // A stale -wal left beside the fresh file could be replayed into it, so one that will not
+        // move must go.
+        if (ec) fs::remove(from, ec);
+        if (ec) {
+            error = "moved the file to " + QuotedPath(movedTo) + " but not its side file " +
+                    QuotedPath(from) + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+Prefs::SlotMap::value_type* Prefs::Lookup(std::string_view key) const {
+    // A level writes and reads the same key every frame; remembering the last hit spares the
+    // hash and the bucket division for it. Nodes of an unordered_map stay put until erased, and
+    // every erase forgets the hit.
+    if (lastHit_ && lastHit_->first == key) return lastHit_;
+    auto it = slots_.find(key);
+    if (it == slots_.end()) return nullptr;
+    // The cache is only written through by the non-const setters, on a store that is not const.
+    lastHit_ = const_cast<SlotMap::value_type*>(&*it);
+    return lastHit_;
+}
+
+const Prefs::Slot* Prefs::Present(std::string_view key) const {
+    auto* hit = Lookup(key);
+    return hit && hit->second.present ? &hit->second : nullptr;
+}
+
+void Prefs::LogMismatch(std::string_view key, PrefType stored, PrefType asked,
+                        std::string defText) const {
+    // A script or a level reading a key every frame must not flood the log.
+    if (mismatchLogged_.find(key) != mismatchLogged_.end()) return;
+    mismatchLogged_.emplace(key);
+    log_.Write("prefs: key " + Quoted(key) + " is stored as " + std::string(PrefTypeName(stored)) +
+               " but was read as " + std::string(PrefTypeName(asked)) + "; reading " + defText);
+}
+
+int Prefs::GetInt(std::string_view key, int def) const {
+    const Slot* slot = Present(key);
+    if (!slot) return def;
+    if (const int* value = std::get_if<int>(&slot->value)) return *value;
+    LogMismatch(key, TypeOf(slot->value), PrefType::Int, std::to_string(def));
+    return def;
+}
+
+float Prefs::GetFloat(std::string_view key, float def) const {
+    const Slot* slot = Present(key);
+    if (!slot) return def;
+    if (const float* value = std::get_if<float>(&slot->value)) return *value;
+    LogMismatch(key, TypeOf(slot->value), PrefType::Float, FloatText(def));
+    return def;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view def) const {
+    const Slot* slot = Present(key);
+    if (!slot) return std::string(def);
+    if (const std::string* value = std::get_if<std::string>(&slot->value)) return *value;
+    LogMismatch(key, TypeOf(slot->value), PrefType::String, Quoted(def));
+    return std::string(def);
+}
+
+template <typename T>
+void Prefs::Write(std::string_view key, T value) {
+    using Stored = std::conditional_t<std::is_same_v<T, std::string_view>, std::string, T>;
+    auto* hit = Lookup(key);
+    if (!hit) {
+        slots_.emplace(std::string(key), Slot{Value(std::in_place_type<Stored>, value),
+                                              /*present=*/true, /*dirty=*/true, /*inFile=*/false});
+        return;
+    }
+    Slot& slot = hit->second;
+    if (auto* held = std::get_if<Stored>(&slot.value)) {
+        bool same;
+        if constexpr (std::is_same_v<T, float>)
+            same = std::bit_cast<std::uint32_t>(*held) == std::bit_cast<std::uint32_t>(value);
+        else
+            same = *held == value;
+        if (slot.present && same) return;
+        *held = value;
+    } else {
+        slot.value.template emplace<Stored>(value);
+    }
+    slot.present = true;
+    slot.dirty = true;
+}
+
+void Prefs::SetInt(std::string_view key, int value) { Write(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) { Write(key, value); }
+void Prefs::SetString(std::string_view key, std::string_view value) { Write(key, value); }
+
+bool Prefs::HasKey(std::string_view key) const { return Present(key) != nullptr; }
+
+std::optional<Prefs::Entry> Prefs::Find(std::string_view key) const {
+    const Slot* slot = Present(key);
+    if (!slot) return std::nullopt;
+    Entry entry;
+    entry.type = TypeOf(slot->value);
+    if (const int* i = std::get_if<int>(&slot->value)) entry.intValue = *i;
+    if (const float* f = std::get_if<float>(&slot->value)) entry.floatValue = *f;
+    if (const std::string* s = std::get_if<std::string>(&slot->value)) entry.stringValue = *s;
+    return entry;
+}
+
+std::vector<std::string> Prefs::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(slots_.size());
+    for (const auto& [key, slot] : slots_)
+        if (slot.present) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    auto it = slots_.find(key);
+    if (it == slots_.end() || !it->second.present) return;
+    if (!it->second.inFile) {
+        lastHit_ = nullptr;
+        slots_.erase(it);
+        return;
+    }
+    // Kept as a tombstone so the next Save() knows to delete the row.
+    it->second.present = false;
+    it->second.dirty = true;
+    it->second.value = 0;
+}
+
+void Prefs::DeleteAll() {
+    lastHit_ = nullptr;
+    for (auto it = slots_.begin(); it != slots_.end();) {
+        if (!it->second.inFile) {
+            it = slots_.erase(it);
+            continue;
+        }
+        it->second.present = false;
+        it->second.dirty = true;
+        it->second.value = 0;
+        ++it;
+    }
+}
+
+bool Prefs::Save() {
+    if (!db_) {
+        log_.Write("prefs: not saved: " + inMemoryReason_);
+        return false;
+    }
+    std::vector<SlotMap::iterator> changed;
+    for (auto it = slots_.begin(); it != slots_.end(); ++it)
+        if (it->second.dirty) changed.push_back(it);
+    if (changed.empty()) return true;
+
+    auto fail = [&](const char* doing, std::string reason = {}) {
+        if (reason.empty()) reason = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        log_.Write("prefs: could not save " + std::to_string(changed.size()) +
+                   " changed preferences to " + QuotedPath(path_) + " (" + doing + ": " + reason +
+                   "); they stay pending for the next save");
+        return false;
+    };
+
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("starting the transaction");
+    for (auto it : changed) {
+        const std::string& key = it->first;
+        const Slot& slot = it->second;
+        sqlite3_stmt* stmt = slot.present ? upsert_ : erase_;
+        // The key and value only ever travel as bound parameters: a key is data, never SQL.
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (slot.present) {
+            sqlite3_bind_int(stmt, 2, TypeCode(TypeOf(slot.value)));
+            if (const int* i = std::get_if<int>(&slot.value)) {
+                sqlite3_bind_int(stmt, 3, *i);
+            } else if (const float* f = std::get_if<float>(&slot.value)) {
+                if (std::isnan(*f))
+                    sqlite3_bind_null(stmt, 3);
+                else
+                    sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+            } else {
+                const auto& text = std::get<std::string>(slot.value);
+                sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_STATIC);
+            }
+        }
+        const int rc = sqlite3_step(stmt);
+        std::string reason = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc != SQLITE_DONE) return fail("writing", std::move(reason));
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("committing");
+
+    lastHit_ = nullptr;
+    for (auto it : changed) {
+        if (it->second.present) {
+            it->second.dirty = false;
+            it->second.inFile = true;
+        } else {
+            slots_.erase(it);
+        }
+    }
+    return true;
+}
+
+}  // namespace vt

@@ -1,0 +1,137 @@
+#pragma once
+
+// Helpers shared by the stored-preference tests: a scratch folder per test, and a second, plain
+// SQLite connection to look at (or tamper with) the file behind the store's back.
+
+#include "core/Prefs.h"
+#include "platform/runtime/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vt::testing {
+
+namespace fs = std::filesystem;
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::path(::testing::TempDir()) / "vt-prefs-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed for " << pattern;
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A connection of its own to a prefs file, as another process (or a curious player) would have.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& path) {
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << "cannot open " << path;
+        sqlite3_busy_timeout(db_, 100);
+    }
+    ~RawDb() { sqlite3_close_v2(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    void Exec(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << (error ? error : "?");
+        sqlite3_free(error);
+    }
+
+    // The first column of the first row as text (NULL and no row both read as nullopt), with
+    // `key` bound to ?1 when given.
+    std::optional<std::string> Text(const std::string& sql,
+                                    std::optional<std::string_view> key = std::nullopt) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
+            return std::nullopt;
+        }
+        if (key)
+            sqlite3_bind_text(stmt, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+        std::optional<std::string> result;
+        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+            result = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                 static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+    // The stored value of `key` as SQLite quotes it (12, 2.5, 'text'), or nullopt without a row.
+    std::optional<std::string> StoredValue(std::string_view key) {
+        return Text("SELECT quote(value) FROM prefs WHERE key = ?1", key);
+    }
+
+    long long Int(const std::string& sql) {
+        auto text = Text(sql);
+        return text ? std::stoll(*text) : -1;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// One scratch folder, one file path in it, and a log that keeps its lines to itself.
+class PrefsTest : public ::testing::Test {
+protected:
+    PrefsTest() { log.SetSinks({}); }
+
+    std::unique_ptr<Prefs> Open() { return std::make_unique<Prefs>(file, log); }
+
+    std::vector<std::string> LinesWith(std::string_view text) const {
+        std::vector<std::string> found;
+        for (auto& line : log.Lines())
+            if (line.find(text) != std::string::npos) found.push_back(line);
+        return found;
+    }
+
+    // Every entry of the scratch folder whose name starts with `prefix`.
+    std::vector<fs::path> FilesStartingWith(const std::string& prefix) const {
+        std::vector<fs::path> found;
+        for (auto& entry : fs::directory_iterator(dir.Path()))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    ScratchDir dir;
+    fs::path file = dir.Path() / "prefs.sqlite";
+    Log log;
+};
+
+}  // namespace vt::testing
