@@ -12,8 +12,10 @@
 
 namespace vt {
 
+class Collider;
 class Component;
 class Engine;
+struct Collision;
 class GameObject;
 class Time;
 
@@ -59,6 +61,16 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationQuit() {}
+
+    // Physics events, after the physics step that found them. A trigger's events reach the
+    // components of both sides' objects (and of the bodies they belong to); `other` is the
+    // collider of the far side.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
     // Timed routines, started and stopped by name. A routine ends when it returns, when it is
     // stopped, or when its object is hidden or destroyed; it cannot start on a hidden object.

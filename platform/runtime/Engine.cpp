@@ -473,6 +473,14 @@ std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
     return out;
 }
 
+void Engine::TakeMovedTransforms(std::vector<GameObject*>& out) {
+    out.clear();
+    out.swap(moved_);
+    for (GameObject* o : out) o->inMovedList_ = false;
+}
+
+void Engine::ForgetMoved(GameObject& o) { std::erase(moved_, &o); }
+
 std::size_t Engine::ObjectCount() const {
     std::size_t n = 0;
     ForEachObject([&](GameObject&) { return ++n, true; }, true);

@@ -126,6 +126,16 @@ public:
     void ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeHidden = true) const;
     std::size_t ObjectCount() const;
 
+    // A feed of moves, for a system that mirrors poses (physics) without polling every object:
+    // once watched, an object whose world pose may have changed (it or a parent moved) since it was
+    // last read is listed until the next Take. Read a watched object's pose when you take it, or
+    // its next move will not be listed.
+    void WatchTransform(GameObject& o) { ++o.watchers_; }
+    void UnwatchTransform(GameObject& o) {
+        if (o.watchers_) --o.watchers_;
+    }
+    void TakeMovedTransforms(std::vector<GameObject*>& out);
+
     // Scenes. The build list maps index to name; loading replaces every object that does not
     // survive scene loads.
     int AddScene(std::string name, ScenePreparer prepare);
@@ -275,6 +285,9 @@ private:
     bool routinePass_ = false;
     std::vector<DelayedCall> delayed_;  // a min-heap on (due, seq)
     std::uint64_t delayedSeq_ = 0;
+
+    void ForgetMoved(GameObject& o);
+    std::vector<GameObject*> moved_;
 
     std::vector<Handle<GameObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;

@@ -12,6 +12,7 @@ namespace vt {
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
+    if (inMovedList_) engine_->ForgetMoved(*this);
     // Children first, then our own components, so nothing below us outlives what it hangs on.
     children_.clear();
     components_.clear();
@@ -109,6 +110,11 @@ Component& GameObject::Attach(ComponentPtr component) {
 void GameObject::MarkWorldDirty() {
     if (worldDirty_) return;  // a dirty object's whole subtree is dirty already
     worldDirty_ = true;
+    ++transformVersion_;
+    if (watchers_ && !inMovedList_) {
+        inMovedList_ = true;
+        engine_->moved_.push_back(this);
+    }
     for (auto& child : children_) child->MarkWorldDirty();
 }
 

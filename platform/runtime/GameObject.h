@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -75,6 +76,9 @@ public:
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
     const glm::mat4& LocalToWorld() const;
+    // Goes up whenever the world pose may have changed (this object's or any parent's move), so a
+    // system mirroring poses (physics) can skip objects that stood still.
+    std::uint32_t TransformVersion() const { return transformVersion_; }
     glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -126,6 +130,9 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    bool inMovedList_ = false;
+    std::uint16_t watchers_ = 0;
+    std::uint32_t transformVersion_ = 0;
 };
 
 // Euler degrees (about z, then x, then y) to a rotation and back.

@@ -1,0 +1,145 @@
+// One physics step of a town: the bus, 50 scripted cars driving and 2,000 static colliders,
+// through our layer and through a bare Bullet world built of the same shapes (goal: our step at
+// most 1.2x the bare one). Also how many seconds of driving the bus alone simulates per second.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/Engine.h"
+
+namespace {
+
+constexpr int kCars = 50;
+constexpr int kStatics = 2000;
+
+glm::vec3 StaticPosition(int i) {
+    // Buildings in blocks along a grid of streets, 12 m apart.
+    return {static_cast<float>(i % 45) * 12.0f - 270.0f, 2.0f, static_cast<float>(i / 45) * 12.0f - 270.0f};
+}
+glm::vec3 CarPosition(int i, int step) {
+    // Cars drive along the streets between the blocks, 6 m off the building rows.
+    const float x = std::fmod(static_cast<float>(step) * 0.2f + static_cast<float>(i) * 11.0f, 540.0f) - 270.0f;
+    return {x, 0.8f, static_cast<float>(i) * 12.0f - 264.0f};
+}
+
+struct Town {
+    vt::Log log;
+    vt::Engine engine{(log.SetSinks({}), log)};
+    vt::PhysicsWorld physics{engine};
+    std::vector<vt::GameObject*> cars;
+    int step = 0;
+
+    Town() {
+        engine.Provide<vt::PhysicsWorld>(&physics);
+        vt::GameObject& ground = engine.CreateObject("Ground");
+        ground.SetPosition({0, -0.5f, 0});
+        ground.AddComponent<vt::BoxCollider>().size = {600, 1, 600};
+        for (int i = 0; i < kStatics; ++i) {
+            vt::GameObject& b = engine.CreateObject("Building");
+            b.SetPosition(StaticPosition(i));
+            b.AddComponent<vt::BoxCollider>().size = {6, 4, 6};
+        }
+        for (int i = 0; i < kCars; ++i) {
+            vt::GameObject& c = engine.CreateObject("Car");
+            c.SetPosition(CarPosition(i, 0));
+            c.AddComponent<vt::BoxCollider>().size = {1.8f, 1.5f, 4.2f};
+            c.AddComponent<vt::Rigidbody>().SetIsKinematic(true);
+            cars.push_back(&c);
+        }
+        vt::GameObject& bus = engine.CreateObject("Bus");
+        bus.SetPosition({3, 2, 0});
+        bus.AddComponent<vt::BoxCollider>().size = {2.5f, 3.5f, 12};
+        bus.AddComponent<vt::Rigidbody>().SetMass(4000);
+        physics.Refresh();
+    }
+    void Step() {
+        ++step;
+        for (int i = 0; i < kCars; ++i) cars[static_cast<std::size_t>(i)]->SetPosition(CarPosition(i, step));
+        physics.Step();
+    }
+};
+
+struct BareTown {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape groundShape{btVector3(300, 0.5f, 300)};
+    btBoxShape buildingShape{btVector3(3, 2, 3)};
+    btBoxShape carShape{btVector3(0.9f, 0.75f, 2.1f)};
+    btBoxShape busShape{btVector3(1.25f, 1.75f, 6)};
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    int step = 0;
+
+    void AddStatic(btCollisionShape* shape, const btVector3& at) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(shape);
+        o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+        o->setActivationState(ISLAND_SLEEPING);  // static: no box refresh at every step
+        world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        statics.push_back(std::move(o));
+    }
+    btRigidBody* AddBody(btCollisionShape* shape, const btVector3& at, float mass) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
+        auto b = std::make_unique<btRigidBody>(mass, motions.back().get(), shape, inertia);
+        if (mass == 0) b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(b.get());
+        bodies.push_back(std::move(b));
+        return bodies.back().get();
+    }
+
+    BareTown() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        AddStatic(&groundShape, btVector3(0, -0.5f, 0));
+        for (int i = 0; i < kStatics; ++i) {
+            const glm::vec3 p = StaticPosition(i);
+            AddStatic(&buildingShape, btVector3(p.x, p.y, p.z));
+        }
+        for (int i = 0; i < kCars; ++i) {
+            const glm::vec3 p = CarPosition(i, 0);
+            AddBody(&carShape, btVector3(p.x, p.y, p.z), 0);
+        }
+        AddBody(&busShape, btVector3(3, 2, 0), 4000);
+    }
+    void Step() {
+        ++step;
+        for (int i = 0; i < kCars; ++i) {
+            const glm::vec3 p = CarPosition(i, step);
+            motions[static_cast<std::size_t>(i)]->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+        }
+        world.stepSimulation(0.02f, 0);
+    }
+};
+
+void BM_BareBulletStep(benchmark::State& state) {
+    BareTown town;
+    for (int i = 0; i < 10; ++i) town.Step();
+    for (auto _ : state) town.Step();
+}
+BENCHMARK(BM_BareBulletStep);
+
+void BM_PhysicsWorldStep(benchmark::State& state) {
+    Town town;
+    for (int i = 0; i < 10; ++i) town.Step();
+    for (auto _ : state) town.Step();
+}
+BENCHMARK(BM_PhysicsWorldStep);
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace vt {
+
+class Rigidbody;
+struct ColliderRecord;
+
+// Where a kinematic body is to be at the next step; Bullet reads it and works out the body's
+// velocity from the move, so a kinematic bus still shoves the cars it drives into.
+struct KinematicTarget final : btMotionState {
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& out) const override { out = pose; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+// The world's copy of a Rigidbody: one Bullet body whose compound shape holds the solid colliders
+// that move with it.
+struct BodyRecord {
+    Rigidbody* rb = nullptr;  // null once the Rigidbody has left
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> empty;  // the shape of a body with no solid collider
+    std::unique_ptr<KinematicTarget> motion;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRecord*> solids;  // in compound order
+    btVector3 inertia{1, 1, 1};
+    bool inWorld = false;
+    bool dirty = true;  // the shape needs building again
+    std::uint32_t version = ~0u;
+};
+
+}  // namespace vt
