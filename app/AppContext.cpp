@@ -9,10 +9,18 @@ AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings 
     prefs_ = std::make_unique<Prefs>(prefsFile, log_);
     engine_ = std::make_unique<Engine>(log_, settings);
     engine_->Provide<Prefs>(prefs_.get());
+    engine_->Provide<DrivingControls>(&controls_);
+    physics_ = std::make_unique<PhysicsWorld>(*engine_);
+    engine_->Provide<PhysicsWorld>(physics_.get());
+    controls_.onEngineStarted = [this](VehicleController&) { prefs_->SetInt("EngineStarted", 1); };
     engine_->OnQuit([this] { prefs_->Save(); });
 }
 
-// The engine goes first: its objects' last hooks may still read the preferences.
-AppContext::~AppContext() { engine_.reset(); }
+// Physics before the engine (it lives in the engine's frame), the engine before the preferences
+// and the controls, which its objects' last hooks may still reach.
+AppContext::~AppContext() {
+    physics_.reset();
+    engine_.reset();
+}
 
 }  // namespace vt

@@ -4,14 +4,17 @@
 #include <memory>
 
 #include "core/Prefs.h"
+#include "platform/physics/DrivingControls.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
 
 namespace vt {
 
-// One run of the game: the log, the stored preferences and the engine, wired the way every
-// front end (window, demo, script runner) needs them. The preferences are reachable from every
-// component as the engine's Prefs service and are saved when the app quits.
+// One run of the game: the log, the stored preferences, the engine and its physics, wired the way
+// every front end (window, demo, script runner) needs them. Components reach the preferences, the
+// physics world and the driving controls as the engine's services; the preferences are saved
+// when the app quits, and every bus whose engine starts records "EngineStarted" = 1.
 class AppContext {
 public:
     explicit AppContext(const std::filesystem::path& prefsFile, Engine::Settings settings = {});
@@ -20,11 +23,15 @@ public:
     Log& GetLog() { return log_; }
     Prefs& GetPrefs() { return *prefs_; }
     Engine& GetEngine() { return *engine_; }
+    PhysicsWorld& GetPhysics() { return *physics_; }
+    DrivingControls& GetControls() { return controls_; }
 
 private:
     Log log_;
     std::unique_ptr<Prefs> prefs_;
+    DrivingControls controls_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<PhysicsWorld> physics_;
 };
 
 }  // namespace vt

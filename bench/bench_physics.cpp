@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/VehicleController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Engine.h"
@@ -27,6 +28,23 @@ glm::vec3 CarPosition(int i, int step) {
     // Cars drive along the streets between the blocks, 6 m off the building rows.
     const float x = std::fmod(static_cast<float>(step) * 0.2f + static_cast<float>(i) * 11.0f, 540.0f) - 270.0f;
     return {x, 0.8f, static_cast<float>(i) * 12.0f - 264.0f};
+}
+
+// The coach as the game builds it: a chassis box over four wheels on springs, gas held.
+vt::VehicleController& MakeBus(vt::Engine& engine, glm::vec3 at) {
+    vt::GameObject& bus = engine.CreateObject("Bus");
+    bus.SetPosition(at);
+    auto& chassis = bus.AddComponent<vt::BoxCollider>();
+    chassis.size = {2.5f, 2.8f, 12};
+    chassis.center = {0, 2.1f, 0};
+    auto& rb = bus.AddComponent<vt::Rigidbody>();
+    rb.SetMass(5000);
+    rb.SetCenterOfMass({0, 0.9f, 0});
+    auto& vc = bus.AddComponent<vt::VehicleController>();
+    vc.canControl = false;
+    vc.engineRunning = true;
+    vc.gasInput = 0.4f;
+    return vc;
 }
 
 struct Town {
@@ -53,10 +71,7 @@ struct Town {
             c.AddComponent<vt::Rigidbody>().SetIsKinematic(true);
             cars.push_back(&c);
         }
-        vt::GameObject& bus = engine.CreateObject("Bus");
-        bus.SetPosition({3, 2, 0});
-        bus.AddComponent<vt::BoxCollider>().size = {2.5f, 3.5f, 12};
-        bus.AddComponent<vt::Rigidbody>().SetMass(4000);
+        MakeBus(engine, {0, 0.5f, 0});
         physics.Refresh();
     }
     void Step() {
@@ -75,20 +90,21 @@ struct BareTown {
     btBoxShape groundShape{btVector3(300, 0.5f, 300)};
     btBoxShape buildingShape{btVector3(3, 2, 3)};
     btBoxShape carShape{btVector3(0.9f, 0.75f, 2.1f)};
-    btBoxShape busShape{btVector3(1.25f, 1.75f, 6)};
-    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::vector<std::unique_ptr<btRigidBody>> statics;
+    btBoxShape chassisShape{btVector3(1.25f, 1.4f, 6)};
+    btCompoundShape busShapeWithOffset;
+    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
     std::vector<std::unique_ptr<btDefaultMotionState>> motions;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     int step = 0;
 
     void AddStatic(btCollisionShape* shape, const btVector3& at) {
-        auto o = std::make_unique<btCollisionObject>();
-        o->setCollisionShape(shape);
+        // The plain way: a static rigid body, which the stock vehicle raycaster can stand on.
+        auto o = std::make_unique<btRigidBody>(0.0f, nullptr, shape);
         o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-        o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
         o->setActivationState(ISLAND_SLEEPING);  // static: no box refresh at every step
-        world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        world.addRigidBody(o.get());
         statics.push_back(std::move(o));
     }
     btRigidBody* AddBody(btCollisionShape* shape, const btVector3& at, float mass) {
@@ -115,7 +131,24 @@ struct BareTown {
             const glm::vec3 p = CarPosition(i, 0);
             AddBody(&carShape, btVector3(p.x, p.y, p.z), 0);
         }
-        AddBody(&busShape, btVector3(3, 2, 0), 4000);
+        // Chassis box 1.2 m above the centre of mass, which is 0.9 m above the bus's origin.
+        busShapeWithOffset.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 1.2f, 0)), &chassisShape);
+        btRigidBody* bus = AddBody(&busShapeWithOffset, btVector3(0, 1.4f, 0), 5000);
+        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+        btRaycastVehicle::btVehicleTuning tuning;
+        tuning.m_suspensionStiffness = 40;
+        tuning.m_suspensionDamping = 4;
+        tuning.m_suspensionCompression = 3;
+        tuning.m_frictionSlip = 2.5f;
+        tuning.m_maxSuspensionTravelCm = 60;
+        tuning.m_maxSuspensionForce = 1e7f;
+        vehicle = std::make_unique<btRaycastVehicle>(tuning, bus, raycaster.get());
+        vehicle->setCoordinateSystem(0, 1, 2);
+        for (float z : {3.2f, -3.6f})
+            for (float x : {-1.05f, 1.05f})
+                vehicle->addWheel(btVector3(x, -0.3f, z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.45f, 0.55f,
+                                  tuning, z > 0);
+        world.addAction(vehicle.get());
     }
     void Step() {
         ++step;
@@ -124,6 +157,7 @@ struct BareTown {
             motions[static_cast<std::size_t>(i)]->setWorldTransform(
                 btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
         }
+        for (int w = 2; w < 4; ++w) vehicle->applyEngineForce(0.4f * 7000.0f, w);
         world.stepSimulation(0.02f, 0);
     }
 };
@@ -141,5 +175,28 @@ void BM_PhysicsWorldStep(benchmark::State& state) {
     for (auto _ : state) town.Step();
 }
 BENCHMARK(BM_PhysicsWorldStep);
+
+// The bus alone on a flat road, gas held: simulated seconds of driving per second of wall time
+// (items per second below).
+void BM_DrivingAlone(benchmark::State& state) {
+    vt::Log log;
+    log.SetSinks({});
+    vt::Engine engine(log);
+    vt::PhysicsWorld physics(engine);
+    engine.Provide<vt::PhysicsWorld>(&physics);
+    auto& road = engine.CreateObject("Road").AddComponent<vt::MeshCollider>();
+    road.vertices = {{-5000, 0, -5000}, {5000, 0, -5000}, {5000, 0, 5000}, {-5000, 0, 5000}};
+    road.indices = {0, 2, 1, 0, 3, 2};
+    // Round and round in a wide circle, so it never runs off the end of the road.
+    auto& bus = MakeBus(engine, {0, 0.5f, 0});
+    bus.gasInput = 1.0f;
+    bus.steerInput = 0.3f;
+    // Frames of one physics step each, the whole engine frame included.
+    for (auto _ : state) engine.Frame(vt::Time::kFixedDeltaTime);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["sim_seconds_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * vt::Time::kFixedDeltaTime, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DrivingAlone);
 
 }  // namespace

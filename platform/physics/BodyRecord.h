@@ -10,12 +10,14 @@ namespace vt {
 class Rigidbody;
 struct ColliderRecord;
 
-// Where a kinematic body is to be at the next step; Bullet reads it and works out the body's
-// velocity from the move, so a kinematic bus still shoves the cars it drives into.
-struct KinematicTarget final : btMotionState {
+// The body's pose as the rest of Bullet sees it. A kinematic body's is written by us, for Bullet
+// to follow (it works out the velocity from the move, so a kinematic bus still shoves the cars it
+// drives into); a dynamic body's is written by Bullet after every step. The raycast vehicle casts
+// its wheels from here, so it must never go stale.
+struct BodyMotion final : btMotionState {
     btTransform pose = btTransform::getIdentity();
     void getWorldTransform(btTransform& out) const override { out = pose; }
-    void setWorldTransform(const btTransform&) override {}
+    void setWorldTransform(const btTransform& in) override { pose = in; }
 };
 
 // The world's copy of a Rigidbody: one Bullet body whose compound shape holds the solid colliders
@@ -24,7 +26,7 @@ struct BodyRecord {
     Rigidbody* rb = nullptr;  // null once the Rigidbody has left
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> empty;  // the shape of a body with no solid collider
-    std::unique_ptr<KinematicTarget> motion;
+    std::unique_ptr<BodyMotion> motion;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderRecord*> solids;  // in compound order
     btVector3 inertia{1, 1, 1};

@@ -322,7 +322,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
         shape = b.compound.get();
         shape->calculateLocalInertia(rb.Mass(), b.inertia);
     }
-    b.motion = std::make_unique<KinematicTarget>();
+    b.motion = std::make_unique<BodyMotion>();
     b.motion->pose = bodyPose;
     btRigidBody::btRigidBodyConstructionInfo info(rb.Mass(), b.motion.get(), shape, b.inertia);
     b.body = std::make_unique<btRigidBody>(info);

@@ -44,3 +44,29 @@ TEST(AppContext, ANewRunStartsTheSelectionValuesAtZero) {
 
 }  // namespace
 }  // namespace vt
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleController.h"
+
+namespace vt {
+namespace {
+
+TEST(AppContext, ABusWhoseEngineStartsRecordsIt) {
+    testing::ScratchDir dir;
+    AppContext app(dir.Path() / "prefs.sqlite");
+    app.GetLog().SetSinks({});
+    app.GetPrefs().SetInt("EngineStarted", 0);
+    GameObject& bus = app.GetEngine().CreateObject("BUS");
+    bus.AddComponent<BoxCollider>();
+    bus.AddComponent<Rigidbody>();
+    auto& vc = bus.AddComponent<VehicleController>();
+    EXPECT_EQ(VehicleController::Current(app.GetEngine()), &vc);
+    vc.StartEngine();
+    for (int i = 0; i < 40; ++i) app.GetEngine().Frame(1.0 / 30.0);
+    EXPECT_TRUE(vc.engineRunning);
+    EXPECT_EQ(app.GetPrefs().GetInt("EngineStarted"), 1);
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,326 @@
+#include "platform/physics/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/DrivingControls.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/Engine.h"
+
+namespace vt {
+
+namespace {
+
+constexpr float kKmh = 3.6f;
+
+btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+glm::quat Glm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// The wheels look for solid ground only: a bus rolling through a stop's trigger volume keeps its
+// wheels on the road, and it never stands on itself.
+class SolidGroundRaycaster final : public btVehicleRaycaster {
+public:
+    SolidGroundRaycaster(btDynamicsWorld& world, const btRigidBody& chassis) : world_(world), chassis_(chassis) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct Callback final : btCollisionWorld::ClosestRayResultCallback {
+            const btCollisionObject* self;
+            Callback(const btVector3& a, const btVector3& b, const btCollisionObject* s)
+                : ClosestRayResultCallback(a, b), self(s) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return obj != self && obj->hasContactResponse() && ClosestRayResultCallback::needsCollision(proxy);
+            }
+        } cb(from, to, &chassis_);
+        world_.rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        // Bullet's vehicle only asks whether something was hit; it treats the ground as fixed.
+        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    }
+
+private:
+    btDynamicsWorld& world_;
+    const btRigidBody& chassis_;
+};
+
+}  // namespace
+
+VehicleController::VehicleController() {
+    RegisterCall("StartEngine", [this] { StartEngine(); });
+    RegisterCall("ResetVehicle", [this] { ResetVehicle(); });
+    RegisterCall("OffBusSounds", [this] { OffBusSounds(); });
+    RegisterRoutine("EngineStart", [this] { return EngineStart(); });
+}
+
+VehicleController::~VehicleController() { DropVehicle(); }
+
+VehicleController* VehicleController::Current(const Engine& engine) {
+    const auto* controls = engine.FindService<DrivingControls>();
+    return controls ? controls->Current() : nullptr;
+}
+
+void VehicleController::Awake() {
+    body_ = GetComponent<Rigidbody>();
+    if (!body_) GetEngine().GetLog().Write("vehicle \"" + Owner().Name() + "\" has no Rigidbody; it will not drive");
+    if (wheels.empty()) {
+        // A 12 m coach: front axle 3.2 m ahead of the middle, rear axle 3.6 m behind it.
+        for (float z : {3.2f, -3.6f})
+            for (float x : {-1.05f, 1.05f}) wheels.push_back(Wheel{{x, 0.6f, z}, 0.55f, z > 0.0f, z < 0.0f, {}});
+    }
+}
+
+void VehicleController::OnEnable() {
+    if (canControl)
+        if (auto* controls = GetEngine().FindService<DrivingControls>()) controls->SetCurrent(this);
+}
+
+void VehicleController::OnDisable() {
+    DropVehicle();
+    if (auto* controls = GetEngine().FindService<DrivingControls>(); controls && controls->Current() == this)
+        controls->SetCurrent(nullptr);
+    engineStarting = false;
+}
+
+bool VehicleController::EnsureVehicle() {
+    PhysicsWorld* world = GetEngine().FindService<PhysicsWorld>();
+    if (!world || !body_ || !body_->IsActiveAndEnabled()) {
+        DropVehicle();
+        return false;
+    }
+    btRigidBody* chassis = world->BulletBody(*body_);
+    if (vehicle_ && world == world_ && chassis == chassis_) return true;
+    DropVehicle();
+    if (!chassis) return false;
+    world_ = world;
+    chassis_ = chassis;
+    raycaster_ = std::make_unique<SolidGroundRaycaster>(world->Bullet(), *chassis);
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = suspensionStiffness;
+    tuning.m_suspensionDamping = suspensionDamping;
+    tuning.m_suspensionCompression = suspensionCompression;
+    tuning.m_frictionSlip = wheelFriction;
+    tuning.m_maxSuspensionTravelCm = 60.0f;
+    tuning.m_maxSuspensionForce = 1e7f;
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
+    vehicle_->setCoordinateSystem(0, 1, 2);
+    // Bullet works in the body's centre-of-mass frame.
+    const glm::vec3 com = body_->CenterOfMass();
+    for (const Wheel& w : wheels) {
+        btWheelInfo& info = vehicle_->addWheel(Bt(w.position - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                               suspensionRest, w.radius, tuning, w.steers);
+        info.m_rollInfluence = rollInfluence;
+    }
+    world->Bullet().addAction(vehicle_.get());
+    return true;
+}
+
+void VehicleController::DropVehicle() {
+    if (vehicle_ && world_ && GetEngine().FindService<PhysicsWorld>() == world_)
+        world_->Bullet().removeAction(vehicle_.get());
+    vehicle_.reset();
+    raycaster_.reset();
+    chassis_ = nullptr;
+    world_ = nullptr;
+}
+
+// Along the road, not through it: the springs' bounce (and the step's gravity, which the springs
+// hand back every step) is not speed.
+float VehicleController::Speed() const {
+    if (!body_) return 0.0f;
+    const glm::vec3 v = body_->Velocity();
+    const glm::vec3 up = Owner().Up();
+    return glm::length(v - up * glm::dot(v, up)) * kKmh;
+}
+
+float VehicleController::ForwardSpeed() const {
+    return body_ ? glm::dot(body_->Velocity(), Owner().Forward()) * kKmh : 0.0f;
+}
+
+void VehicleController::SetSpeed(float kmh) {
+    if (!body_) return;
+    const glm::vec3 v = body_->Velocity();
+    const glm::vec3 forward = Owner().Forward();
+    // Keep what is not along the bus (falling, sliding); replace the forward part.
+    body_->SetVelocity(v - forward * glm::dot(v, forward) + forward * (kmh / kKmh));
+}
+
+void VehicleController::StartEngine() {
+    if (engineRunning || engineStarting) return;
+    engineStarting = true;
+    silenced_ = false;
+    if (!StartRoutine("EngineStart")) engineStarting = false;
+}
+
+Routine VehicleController::EngineStart() {
+    co_await WaitSeconds(engineStartSeconds);
+    engineStarting = false;
+    engineRunning = true;
+    if (auto* controls = GetEngine().FindService<DrivingControls>(); controls && controls->onEngineStarted)
+        controls->onEngineStarted(*this);
+}
+
+void VehicleController::KillEngine() {
+    StopRoutine("EngineStart");
+    engineRunning = engineStarting = false;
+    currentGear = 0;
+}
+
+bool VehicleController::IsOverturned() const { return glm::dot(Owner().Up(), glm::vec3(0, 1, 0)) < 0.3f; }
+
+void VehicleController::ResetVehicle() {
+    if (!body_) return;
+    glm::vec3 forward = Owner().Forward();
+    forward.y = 0.0f;
+    if (glm::length(forward) < 1e-3f) forward = Owner().Up() * -1.0f;  // nose straight down or up
+    forward.y = 0.0f;
+    const float yaw = glm::length(forward) > 1e-3f ? std::atan2(forward.x, forward.z) : 0.0f;
+    const glm::quat upright = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
+    body_->Teleport(Owner().Position() + glm::vec3(0, 1.0f, 0), upright);
+    steer_ = 0.0f;
+}
+
+void VehicleController::OffBusSounds() {
+    silenced_ = true;
+    for (auto* s : {engineOnLoadSound.Get(), engineOffLoadSound.Get(), engineIdleSound.Get()}) {
+        if (!s) continue;
+        s->Stop();
+        s->volume = 0.0f;
+    }
+}
+
+int VehicleController::WheelsOnGround() const {
+    if (!vehicle_) return 0;
+    int n = 0;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    return n;
+}
+
+void VehicleController::ReadControls() {
+    const auto* controls = GetEngine().FindService<DrivingControls>();
+    if (!controls) return;
+    gasInput = controls->Gas();
+    brakeInput = controls->Brake();
+    handbrakeInput = controls->Handbrake();
+    steerInput = controls->Steer();
+}
+
+void VehicleController::ChooseGear(float forwardKmh) {
+    if (!engineRunning) {
+        currentGear = 0;
+        return;
+    }
+    // Reverse: braking at a standstill backs up; the gas at a standstill goes forward again.
+    if (currentGear >= 0 && brakeInput > 0.1f && gasInput < 0.1f && forwardKmh < 1.0f) currentGear = -1;
+    if (currentGear < 0 && gasInput > 0.1f && forwardKmh > -1.0f) currentGear = 1;
+    if (currentGear == 0 && gasInput > 0.1f) currentGear = 1;
+    if (currentGear > 0) {
+        const float band = topSpeed / static_cast<float>(std::max(1, gearCount));
+        const int wanted = std::clamp(1 + static_cast<int>(std::max(0.0f, forwardKmh) / band), 1, gearCount);
+        // Only up with the speed, and down when it falls well into the lower band, so it does not
+        // hunt between two gears at a band edge.
+        if (wanted > currentGear) currentGear = wanted;
+        else if (wanted < currentGear && forwardKmh < band * static_cast<float>(currentGear - 1) - 3.0f)
+            currentGear = wanted;
+    }
+}
+
+void VehicleController::FixedUpdate() {
+    if (!EnsureVehicle()) return;
+    if (canControl) ReadControls();
+    if (!engineRunning && !engineStarting && autoStartEngine && gasInput > 0.1f) StartEngine();
+
+    const float forwardKmh = ForwardSpeed();
+    ChooseGear(forwardKmh);
+
+    float drive = 0.0f;
+    float brake = brakeInput * brakeForce;
+    if (engineRunning && currentGear != 0) {
+        const float fuel = std::clamp(fuelInput, 0.0f, 1.0f);
+        if (currentGear > 0) {
+            // The force fades over the last few km/h, so the bus settles at its top speed.
+            const float taper = std::clamp((topSpeed - forwardKmh) / 4.0f, 0.0f, 1.0f);
+            drive = gasInput * engineForce * fuel * taper;
+        } else {
+            const float taper = std::clamp((reverseTopSpeed + forwardKmh) / 4.0f, 0.0f, 1.0f);
+            drive = -brakeInput * engineForce * 0.6f * fuel * taper;
+            brake = gasInput * brakeForce;  // in reverse the pedals swap
+        }
+    }
+
+    // The wheels follow the input at a steady rate, and turn less the faster the bus goes.
+    const float dt = static_cast<float>(GetTime().DeltaTime());
+    const float target = std::clamp(steerInput, -1.0f, 1.0f);
+    const float step = steerRate * dt;
+    steer_ = std::abs(target - steer_) <= step ? target : steer_ + std::copysign(step, target - steer_);
+    const float speedShare = std::clamp(std::abs(forwardKmh) / std::max(1.0f, topSpeed), 0.0f, 1.0f);
+    const float maxAngle = glm::mix(maxSteerAngle, highSpeedSteerAngle, speedShare);
+    const float steerRadians = glm::radians(steer_ * maxAngle);
+
+    int driven = 0;
+    for (const Wheel& w : wheels) driven += w.driven;
+    for (int i = 0; i < vehicle_->getNumWheels() && i < static_cast<int>(wheels.size()); ++i) {
+        const Wheel& w = wheels[static_cast<std::size_t>(i)];
+        vehicle_->applyEngineForce(w.driven && driven ? drive : 0.0f, i);
+        float wheelBrake = brake;
+        if (!w.steers) wheelBrake += handbrakeInput * handbrakeForce;
+        vehicle_->setBrake(wheelBrake, i);
+        vehicle_->setSteeringValue(w.steers ? steerRadians : 0.0f, i);
+    }
+
+    // A rough engine speed for the sound: idle, rising through each gear's band.
+    if (engineRunning) {
+        const float band = topSpeed / static_cast<float>(std::max(1, gearCount));
+        const float inBand = currentGear > 0 ? std::fmod(std::max(0.0f, forwardKmh), band) / band
+                                             : std::abs(forwardKmh) / std::max(1.0f, reverseTopSpeed);
+        rpm_ = 800.0f + inBand * 1600.0f + gasInput * 300.0f;
+    } else {
+        rpm_ = 0.0f;
+    }
+}
+
+void VehicleController::UpdateSounds() {
+    AudioSource* onLoad = engineOnLoadSound.Get();
+    AudioSource* offLoad = engineOffLoadSound.Get();
+    AudioSource* idle = engineIdleSound.Get();
+    if (silenced_ || !engineRunning) {
+        if (!silenced_)
+            for (AudioSource* s : {onLoad, offLoad, idle})
+                if (s && s->IsPlaying()) s->Stop();
+        return;
+    }
+    const float pitch = 0.7f + rpm_ / 2400.0f;
+    const float load = std::clamp(gasInput, 0.0f, 1.0f);
+    const float moving = std::clamp(Speed() / 20.0f, 0.0f, 1.0f);
+    auto run = [&](AudioSource* s, float volume) {
+        if (!s) return;
+        s->loop = true;
+        s->volume = volume;
+        s->pitch = pitch;
+        if (!s->IsPlaying()) s->Play();
+    };
+    run(onLoad, load * moving);
+    run(offLoad, (1.0f - load) * moving);
+    run(idle, 1.0f - moving);
+}
+
+void VehicleController::Update() { UpdateSounds(); }
+
+void VehicleController::LateUpdate() {
+    if (!vehicle_) return;
+    for (int i = 0; i < vehicle_->getNumWheels() && i < static_cast<int>(wheels.size()); ++i) {
+        GameObject* model = wheels[static_cast<std::size_t>(i)].model.Get();
+        if (!model) continue;
+        vehicle_->updateWheelTransform(i, true);
+        const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
+        model->SetPositionAndRotation(Glm(t.getOrigin()), Glm(t.getRotation()));
+    }
+}
+
+}  // namespace vt

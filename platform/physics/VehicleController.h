@@ -1,0 +1,119 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Handle.h"
+
+class btRaycastVehicle;
+class btRigidBody;
+class btVehicleRaycaster;
+
+namespace vt {
+
+class DrivingControls;
+class PhysicsWorld;
+class Rigidbody;
+
+// Drives a bus (the player's, or a computer-driven one) on Bullet's raycast vehicle: wheels on
+// springs under the Rigidbody of the same object, an engine that must be started, automatic
+// gears with reverse, brakes, a hand brake and steering. The player's bus reads the on-screen
+// controls each physics step; a computer-driven one is given its inputs by its driver.
+//
+// The world here is x right, y up, z forward; a positive steer turns right.
+class VehicleController : public Component {
+public:
+    struct Wheel {
+        glm::vec3 position{0.0f};  // where the wheel hangs, in the bus's own space
+        float radius = 0.55f;
+        bool steers = false;
+        bool driven = false;
+        Handle<GameObject> model;  // turned and steered to match, if given
+    };
+
+    // Set-up.
+    std::vector<Wheel> wheels;  // none given: a two-axle coach layout at Awake
+    float topSpeed = 110.0f;           // km/h; no drive force above it
+    float reverseTopSpeed = 25.0f;     // km/h
+    float engineForce = 7000.0f;       // newtons at each driven wheel, gas to the floor
+    float brakeForce = 220.0f;         // per wheel and step (Bullet's brake impulse)
+    float handbrakeForce = 400.0f;     // on the wheels that do not steer
+    float maxSteerAngle = 35.0f;       // degrees at a standstill
+    float highSpeedSteerAngle = 10.0f; // degrees at top speed
+    float steerRate = 3.0f;            // full turns of the input per second the wheels follow
+    int gearCount = 6;
+    float engineStartSeconds = 1.0f;   // game time from the key to a running engine
+    bool canControl = true;            // read the on-screen controls (the player's bus)
+    bool autoStartEngine = true;       // the gas starts a stopped engine
+    // Suspension, per unit of bus mass, so the same numbers suit any weight.
+    float suspensionRest = 0.45f;
+    float suspensionStiffness = 40.0f;
+    float suspensionDamping = 4.0f;
+    float suspensionCompression = 3.0f;
+    float wheelFriction = 2.5f;
+    float rollInfluence = 0.05f;  // small: a tall coach must not roll over in a bend
+    // The three engine loops: under load (gas held), off load (coasting in gear), idle.
+    Handle<AudioSource> engineOnLoadSound, engineOffLoadSound, engineIdleSound;
+
+    // Inputs: 0..1, steer -1..1. With canControl they are taken from the controls every step.
+    float gasInput = 0.0f;
+    float brakeInput = 0.0f;
+    float handbrakeInput = 0.0f;
+    float steerInput = 0.0f;
+    float fuelInput = 1.0f;  // 0 starves the engine of fuel: no drive force
+
+    // State.
+    bool engineRunning = false;
+    bool engineStarting = false;
+    int currentGear = 0;  // -1 reverse, 0 neutral, 1.. forward
+
+    // Speed in km/h (the body's speed, whichever way). Writing it sets the forward speed at once.
+    float Speed() const;
+    void SetSpeed(float kmh);
+    float ForwardSpeed() const;  // km/h, negative when rolling backwards
+
+    void StartEngine();
+    void KillEngine();
+    // Puts an overturned bus back on its wheels where it lies, facing the way it faced.
+    void ResetVehicle();
+    bool IsOverturned() const;
+    // Silences the three engine loops (stopped, volume 0) until the engine is next started.
+    void OffBusSounds();
+    float EngineRpm() const { return rpm_; }
+    int WheelsOnGround() const;
+
+    // The bus the player drives in this engine, if any.
+    static VehicleController* Current(const Engine& engine);
+
+    VehicleController();
+    ~VehicleController() override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    bool EnsureVehicle();
+    void DropVehicle();
+    void ReadControls();
+    void ChooseGear(float forwardKmh);
+    void UpdateSounds();
+    Routine EngineStart();
+
+    Rigidbody* body_ = nullptr;
+    PhysicsWorld* world_ = nullptr;
+    btRigidBody* chassis_ = nullptr;
+    std::unique_ptr<btVehicleRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    float steer_ = 0.0f;  // the wheels' angle, following the input
+    float rpm_ = 0.0f;
+    bool silenced_ = false;
+};
+
+}  // namespace vt
