@@ -98,6 +98,15 @@ void DrivingControls::Hold(float gas, float brake, float steer, float handbrake)
     press(PedalHandler::Role::SteerRight, steerByWheel || steerByTilt ? 0.0f : std::max(0.0f, steer));
 }
 
+void DrivingControls::Feed(const DrivingInput& in) {
+    const float keySteer = (in.right ? 1.0f : 0.0f) - (in.left ? 1.0f : 0.0f);
+    const float padSteer = std::clamp(in.padSteer, -1.0f, 1.0f);
+    Hold(std::max(in.up ? 1.0f : 0.0f, std::clamp(in.padGas, 0.0f, 1.0f)),
+         std::max(in.down ? 1.0f : 0.0f, std::clamp(in.padBrake, 0.0f, 1.0f)),
+         std::abs(keySteer) >= std::abs(padSteer) ? keySteer : padSteer,
+         in.handbrakeKey || in.padHandbrake ? 1.0f : 0.0f);
+}
+
 VehicleController* DrivingControls::Current() const { return current_.Get(); }
 
 void DrivingControls::SetCurrent(VehicleController* vehicle) { current_ = Handle<VehicleController>(vehicle); }

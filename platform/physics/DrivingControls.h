@@ -40,6 +40,15 @@ public:
     void Update() override;
 };
 
+// What the keyboard and a game controller hold this frame; the window reads them from its
+// devices. Keys: arrows or WASD drive and steer, space is the hand brake.
+struct DrivingInput {
+    bool up = false, down = false, left = false, right = false, handbrakeKey = false;
+    // A game controller: triggers 0..1, left stick -1..1, a button for the hand brake.
+    float padGas = 0.0f, padBrake = 0.0f, padSteer = 0.0f;
+    bool padHandbrake = false;
+};
+
 // The driving settings every bus shares — steer by tilt, steer by the on-screen wheel, or (both
 // off) by the arrow buttons — with the handlers now in play, the device tilt, and the vehicle the
 // player drives. One per engine, provided as a service.
@@ -62,6 +71,8 @@ public:
     // script runner's `drive`). Handlers that are switched off keep their flags but give nothing.
     void Hold(float gas, float brake, float steer, float handbrake = 0.0f);
     void Release() { Hold(0, 0, 0, 0); }
+    // Keyboard and controller into the same handlers; the stronger of the two counts.
+    void Feed(const DrivingInput& in);
 
     std::vector<PedalHandler*> Pedals(PedalHandler::Role role) const;
     SteeringWheelHandler* Wheel() const;

@@ -261,3 +261,45 @@ TEST(ComputerDriver, DrivesRoundItsLoopOnceTheEngineRuns) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST(DrivingControls, KeysAndControllerPressTheSameHandlersThroughEachScheme) {
+    BusFixture f;
+    DrivingControls& c = f.controls;
+    struct Case {
+        const char* what;
+        DrivingInput in;
+        bool wheel, tilt;
+        float gas, brake, steer, handbrake;
+    };
+    const Case cases[] = {
+        {"up and right on the arrows", {.up = true, .right = true}, false, false, 1, 0, 1, 0},
+        {"down and left", {.down = true, .left = true}, false, false, 0, 1, -1, 0},
+        {"space", {.handbrakeKey = true}, false, false, 0, 0, 0, 1},
+        {"half trigger and stick", {.padGas = 0.5f, .padSteer = -0.4f}, false, false, 0.5f, 0, -0.4f, 0},
+        {"keys beat a lighter stick", {.right = true, .padSteer = -0.4f}, false, false, 0, 0, 1, 0},
+        {"wheel scheme", {.left = true}, true, false, 0, 0, -1, 0},
+        {"tilt scheme", {.padSteer = 0.7f}, false, true, 0, 0, 0.7f, 0},
+    };
+    for (const Case& k : cases) {
+        c.steerByWheel = k.wheel;
+        c.steerByTilt = k.tilt;
+        c.Feed(k.in);
+        EXPECT_FLOAT_EQ(c.Gas(), k.gas) << k.what;
+        EXPECT_FLOAT_EQ(c.Brake(), k.brake) << k.what;
+        EXPECT_FLOAT_EQ(c.Steer(), k.steer) << k.what;
+        EXPECT_FLOAT_EQ(c.Handbrake(), k.handbrake) << k.what;
+        c.Release();
+    }
+    // A switched-off pedal keeps its flag but gives nothing, however it is pressed.
+    c.steerByWheel = c.steerByTilt = false;
+    f.gas->SetEnabled(false);
+    c.Feed({.up = true});
+    EXPECT_TRUE(f.gas->pressing);
+    EXPECT_EQ(c.Gas(), 0.0f);
+}
+
+}  // namespace
+}  // namespace vt::test
