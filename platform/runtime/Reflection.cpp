@@ -1,0 +1,104 @@
+#include "platform/runtime/Reflection.h"
+
+#include <stdexcept>
+
+namespace vt {
+
+const FieldSpec* TypeSpec::Field(std::string_view n) const {
+    for (const auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OperationSpec* TypeSpec::Operation(std::string_view n) const {
+    for (const auto& o : operations)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+
+std::string_view FieldKindName(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Bool: return "bool";
+        case FieldKind::Int: return "int";
+        case FieldKind::Float: return "float";
+        case FieldKind::String: return "string";
+        case FieldKind::Vec2: return "vec2";
+        case FieldKind::Vec3: return "vec3";
+        case FieldKind::Color: return "colour";
+        case FieldKind::Object: return "object";
+        case FieldKind::Component: return "component";
+        case FieldKind::Asset: return "asset";
+        case FieldKind::List: return "list";
+    }
+    return "?";
+}
+
+std::string_view JsonKindName(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::object: return "an object";
+        default: return "something else";
+    }
+}
+
+namespace detail {
+
+bool ReadVec(const Json& j, float* out, int n) {
+    if (!j.is_array() || j.size() != static_cast<std::size_t>(n)) return false;
+    for (int i = 0; i < n; ++i) {
+        if (!j[static_cast<std::size_t>(i)].is_number()) return false;
+        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    }
+    return true;
+}
+
+Json PathOf(const GameObject* o) {
+    if (!o) return nullptr;
+    std::string path = o->Name();
+    for (const GameObject* p = o->Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+}  // namespace detail
+
+TypeSpec& TypeRegistry::Insert(std::string name, std::type_index type, std::string_view base) {
+    if (byName_.count(name)) throw std::logic_error("component type \"" + name + "\" declared twice");
+    auto spec = std::make_unique<TypeSpec>();
+    spec->name = std::move(name);
+    spec->type = type;
+    if (!base.empty()) {
+        const TypeSpec* b = Find(base);
+        if (!b) throw std::logic_error("base type \"" + std::string(base) + "\" of \"" + spec->name + "\" is not declared");
+        spec->fields = b->fields;
+        spec->operations = b->operations;
+    }
+    TypeSpec& ref = *spec;
+    byName_[ref.name] = &ref;
+    byType_[type] = &ref;
+    types_.push_back(std::move(spec));
+    return ref;
+}
+
+const TypeSpec* TypeRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeSpec* TypeRegistry::Of(const Component& c) const {
+    auto it = byType_.find(std::type_index(typeid(c)));
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeSpec*> TypeRegistry::All() const {
+    std::vector<const TypeSpec*> out;
+    for (const auto& t : types_) out.push_back(t.get());
+    return out;
+}
+
+}  // namespace vt

@@ -1,0 +1,319 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Handle.h"
+
+namespace vt {
+
+using Json = nlohmann::json;
+
+// Turns the names a scene file or a script uses into the things they stand for.
+class RefResolver {
+public:
+    virtual ~RefResolver() = default;
+    // An object by path ("Canvas/Panel/Play"; "./X" from the object being filled, "../X" from
+    // its parent); null when nothing is there.
+    virtual GameObject* Object(std::string_view path) const = 0;
+    // A shared asset (a sound clip, ...) by kind and name; null when there is none.
+    virtual std::shared_ptr<const void> Asset(std::string_view /*kind*/, std::string_view /*name*/) const {
+        return nullptr;
+    }
+};
+
+// How a field's value is written in a scene file and by the script runner.
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Object, Component, Asset, List };
+
+// What a C++ member type is as a field. Facilities with types of their own (sound clips, ...)
+// add specialisations next to those types.
+template <class M, class = void>
+struct FieldTraits;
+
+// One declared field: the single description that the scene loader, the scene checker and the
+// script runner all work from.
+struct FieldSpec {
+    std::string name;
+    FieldKind kind = FieldKind::Int;
+    FieldKind element = FieldKind::Int;  // for lists
+    std::string detail;                  // a component reference's type, an asset's kind
+    std::function<Json(const Component&)> get;
+    // Returns what is wrong with the value ("" when it was taken).
+    std::function<std::string(Component&, const Json&, const RefResolver&)> set;
+};
+
+// An operation that a button, a delayed call or the script runner can reach by name, with at
+// most one argument (a number, a bool or a string, as the game's buttons pass).
+struct OperationSpec {
+    std::string name;
+    bool takesArgument = false;
+    std::function<std::string(Component&, const Json& argument)> call;
+};
+
+struct TypeSpec {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<Component&(GameObject&)> add;          // null for a type that is only a base
+    std::function<Component*(const GameObject&)> findOn;  // the first component of this type on an object
+    std::vector<FieldSpec> fields;
+    std::vector<OperationSpec> operations;
+
+    const FieldSpec* Field(std::string_view name) const;
+    const OperationSpec* Operation(std::string_view name) const;
+};
+
+std::string_view FieldKindName(FieldKind kind);
+// The name of a value's JSON type, for messages.
+std::string_view JsonKindName(const Json& value);
+
+namespace detail {
+template <class T>
+using Bare = std::remove_cvref_t<T>;
+
+inline std::string Expected(std::string_view what, const Json& got) {
+    return "expected " + std::string(what) + ", got " + std::string(JsonKindName(got));
+}
+bool ReadVec(const Json& j, float* out, int n);
+Json PathOf(const GameObject* o);
+}  // namespace detail
+
+template <>
+struct FieldTraits<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+    static Json Get(bool v) { return v; }
+    static std::string Set(bool& v, const Json& j, const RefResolver&) {
+        if (!j.is_boolean()) return detail::Expected("true or false", j);
+        v = j.get<bool>();
+        return "";
+    }
+};
+
+template <class M>
+struct FieldTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
+    static constexpr FieldKind kind = FieldKind::Int;
+    static Json Get(M v) { return v; }
+    static std::string Set(M& v, const Json& j, const RefResolver&) {
+        if (!j.is_number()) return detail::Expected("a whole number", j);
+        const double d = j.get<double>();
+        if (d != static_cast<double>(static_cast<long long>(d))) return "expected a whole number, got " + j.dump();
+        v = static_cast<M>(d);
+        return "";
+    }
+};
+
+template <class M>
+struct FieldTraits<M, std::enable_if_t<std::is_floating_point_v<M>>> {
+    static constexpr FieldKind kind = FieldKind::Float;
+    static Json Get(M v) { return v; }
+    static std::string Set(M& v, const Json& j, const RefResolver&) {
+        if (!j.is_number()) return detail::Expected("a number", j);
+        v = j.get<M>();
+        return "";
+    }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static constexpr FieldKind kind = FieldKind::String;
+    static Json Get(const std::string& v) { return v; }
+    static std::string Set(std::string& v, const Json& j, const RefResolver&) {
+        if (!j.is_string()) return detail::Expected("a string", j);
+        v = j.get<std::string>();
+        return "";
+    }
+};
+
+template <int N, FieldKind K>
+struct VecTraits {
+    static constexpr FieldKind kind = K;
+    template <class V>
+    static Json Get(const V& v) {
+        Json out = Json::array();
+        for (int i = 0; i < N; ++i) out.push_back(v[i]);
+        return out;
+    }
+    template <class V>
+    static std::string Set(V& v, const Json& j, const RefResolver&) {
+        float tmp[4];
+        if (!detail::ReadVec(j, tmp, N)) return "expected a list of " + std::to_string(N) + " numbers, got " + j.dump();
+        for (int i = 0; i < N; ++i) v[i] = tmp[i];
+        return "";
+    }
+};
+template <>
+struct FieldTraits<glm::vec2> : VecTraits<2, FieldKind::Vec2> {};
+template <>
+struct FieldTraits<glm::vec3> : VecTraits<3, FieldKind::Vec3> {};
+// Colours are r g b a, each 0..1.
+template <>
+struct FieldTraits<glm::vec4> : VecTraits<4, FieldKind::Color> {};
+
+template <>
+struct FieldTraits<Handle<GameObject>> {
+    static constexpr FieldKind kind = FieldKind::Object;
+    static Json Get(const Handle<GameObject>& h) { return detail::PathOf(h.Get()); }
+    static std::string Set(Handle<GameObject>& h, const Json& j, const RefResolver& r) {
+        if (j.is_null()) {
+            h = nullptr;
+            return "";
+        }
+        if (!j.is_string()) return detail::Expected("an object path", j);
+        GameObject* o = r.Object(j.get<std::string>());
+        if (!o) return "no object at \"" + j.get<std::string>() + "\"";
+        h = o;
+        return "";
+    }
+};
+
+// A reference to a component: written as the path of its object, which must carry one.
+template <class C>
+struct FieldTraits<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static constexpr FieldKind kind = FieldKind::Component;
+    static Json Get(const Handle<C>& h) { return detail::PathOf(h ? &h->Owner() : nullptr); }
+    static std::string Set(Handle<C>& h, const Json& j, const RefResolver& r) {
+        if (j.is_null()) {
+            h = nullptr;
+            return "";
+        }
+        if (!j.is_string()) return detail::Expected("an object path", j);
+        GameObject* o = r.Object(j.get<std::string>());
+        if (!o) return "no object at \"" + j.get<std::string>() + "\"";
+        C* c = o->GetComponent<C>();
+        if (!c) return "\"" + j.get<std::string>() + "\" has no component of the referenced type";
+        h = c;
+        return "";
+    }
+};
+
+template <class E>
+struct FieldTraits<std::vector<E>> {
+    static constexpr FieldKind kind = FieldKind::List;
+    static constexpr FieldKind element = FieldTraits<E>::kind;
+    static Json Get(const std::vector<E>& v) {
+        Json out = Json::array();
+        for (const auto& e : v) out.push_back(FieldTraits<E>::Get(e));
+        return out;
+    }
+    static std::string Set(std::vector<E>& v, const Json& j, const RefResolver& r) {
+        if (!j.is_array()) return detail::Expected("a list", j);
+        std::vector<E> out(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (std::string error = FieldTraits<E>::Set(out[i], j[i], r); !error.empty())
+                return "entry " + std::to_string(i) + ": " + error;
+        v = std::move(out);
+        return "";
+    }
+};
+
+// Declares a component type's fields and operations; made by TypeRegistry::Add.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeSpec& spec) : spec_(spec) {}
+
+    template <class M>
+    TypeBuilder& Field(std::string name, M T::*member) {
+        using Traits = FieldTraits<detail::Bare<M>>;
+        FieldSpec f = Describe<M>(std::move(name));
+        f.get = [member](const Component& c) { return Json(Traits::Get(static_cast<const T&>(c).*member)); };
+        f.set = [member](Component& c, const Json& j, const RefResolver& r) {
+            return Traits::Set(static_cast<T&>(c).*member, j, r);
+        };
+        spec_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A field kept behind a getter and a setter (the setter takes effect at once).
+    template <class G, class S>
+    TypeBuilder& Property(std::string name, G getter, S setter) {
+        using M = detail::Bare<std::invoke_result_t<G, const T&>>;
+        using Traits = FieldTraits<M>;
+        FieldSpec f = Describe<M>(std::move(name));
+        f.get = [getter](const Component& c) { return Json(Traits::Get(std::invoke(getter, static_cast<const T&>(c)))); };
+        f.set = [getter, setter](Component& c, const Json& j, const RefResolver& r) {
+            M value = std::invoke(getter, static_cast<const T&>(c));
+            std::string error = Traits::Set(value, j, r);
+            if (error.empty()) std::invoke(setter, static_cast<T&>(c), value);
+            return error;
+        };
+        spec_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    TypeBuilder& Operation(std::string name, void (T::*fn)()) {
+        spec_.operations.push_back({std::move(name), false, [fn](Component& c, const Json&) {
+                                        (static_cast<T&>(c).*fn)();
+                                        return std::string();
+                                    }});
+        return *this;
+    }
+
+    template <class A>
+    TypeBuilder& Operation(std::string name, void (T::*fn)(A)) {
+        using Arg = detail::Bare<A>;
+        spec_.operations.push_back({std::move(name), true, [fn](Component& c, const Json& j) {
+                                        Arg value{};
+                                        struct NoRefs final : RefResolver {
+                                            GameObject* Object(std::string_view) const override { return nullptr; }
+                                        } none;
+                                        std::string error = FieldTraits<Arg>::Set(value, j, none);
+                                        if (error.empty()) (static_cast<T&>(c).*fn)(value);
+                                        return error;
+                                    }});
+        return *this;
+    }
+
+private:
+    template <class M>
+    static FieldSpec Describe(std::string name) {
+        using Traits = FieldTraits<detail::Bare<M>>;
+        FieldSpec f;
+        f.name = std::move(name);
+        f.kind = Traits::kind;
+        if constexpr (Traits::kind == FieldKind::List) f.element = Traits::element;
+        return f;
+    }
+
+    TypeSpec& spec_;
+};
+
+// Every component type that scene files and scripts can name, with its declared fields and
+// operations. Filled once at start-up by each part of the game; read-only afterwards.
+class TypeRegistry {
+public:
+    // A type that scene files can add. `Base` names an already declared type whose fields and
+    // operations this one has too.
+    template <class T>
+    TypeBuilder<T> Add(std::string name, std::string_view base = {}) {
+        TypeSpec& spec = Insert(std::move(name), typeid(T), base);
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            spec.add = [](GameObject& o) -> Component& { return o.AddComponent<T>(); };
+        spec.findOn = [](const GameObject& o) -> Component* { return o.GetComponent<T>(); };
+        return TypeBuilder<T>(spec);
+    }
+
+    const TypeSpec* Find(std::string_view name) const;
+    // The most derived declared type of a component.
+    const TypeSpec* Of(const Component& c) const;
+    std::vector<const TypeSpec*> All() const;
+
+private:
+    TypeSpec& Insert(std::string name, std::type_index type, std::string_view base);
+
+    std::vector<std::unique_ptr<TypeSpec>> types_;
+    std::unordered_map<std::string, TypeSpec*> byName_;
+    std::unordered_map<std::type_index, TypeSpec*> byType_;
+};
+
+}  // namespace vt

@@ -1,0 +1,129 @@
+#include "platform/runtime/Reflection.h"
+
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+
+namespace vt::test {
+namespace {
+
+class Panel : public Component {};
+
+class Sample : public Component {
+public:
+    bool shown = false;
+    int level = 0;
+    float fill = 0.0f;
+    std::string title;
+    glm::vec3 offset{0.0f};
+    glm::vec4 colour{1.0f};
+    Handle<GameObject> target;
+    Handle<Panel> panel;
+    std::vector<Handle<GameObject>> markers;
+    std::vector<int> prices;
+    int calls = 0;
+    int lastArg = -1;
+
+    float Speed() const { return speed_; }
+    void SetSpeed(float s) { speed_ = s < 0 ? 0 : s; }
+    void OnClickOK() { ++calls; }
+    void ChangeController(int c) { lastArg = c; }
+
+private:
+    float speed_ = 0.0f;
+};
+
+struct PathResolver final : RefResolver {
+    Engine& e;
+    explicit PathResolver(Engine& engine) : e(engine) {}
+    GameObject* Object(std::string_view path) const override { return e.FindPath(path); }
+};
+
+TEST(Reflection, FieldsReadAndWriteAsSceneFilesWriteThem) {
+    EngineFixture f;
+    TypeRegistry reg;
+    reg.Add<Sample>("Sample")
+        .Field("shown", &Sample::shown)
+        .Field("level", &Sample::level)
+        .Field("fill", &Sample::fill)
+        .Field("title", &Sample::title)
+        .Field("offset", &Sample::offset)
+        .Field("colour", &Sample::colour)
+        .Field("target", &Sample::target)
+        .Field("panel", &Sample::panel)
+        .Field("markers", &Sample::markers)
+        .Field("prices", &Sample::prices)
+        .Property("speed", &Sample::Speed, &Sample::SetSpeed)
+        .Operation("OnClickOK", &Sample::OnClickOK)
+        .Operation("ChangeController", &Sample::ChangeController);
+    GameObject& canvas = f.engine.CreateObject("Canvas");
+    GameObject& pause = f.engine.CreateObject("PausePanel", &canvas);
+    pause.AddComponent<Panel>();
+    auto& s = f.engine.CreateObject("GameManager").AddComponent<Sample>();
+    const TypeSpec* spec = reg.Find("Sample");
+    ASSERT_NE(spec, nullptr);
+    EXPECT_EQ(reg.Of(s), spec);
+    PathResolver refs(f.engine);
+
+    struct Case {
+        const char* field;
+        Json value;
+        const char* error;  // "" when the value is taken
+    };
+    const Case cases[] = {
+        {"shown", true, ""},
+        {"shown", 1, "expected true or false, got a number"},
+        {"level", 12, ""},
+        {"level", 1.5, "expected a whole number, got 1.5"},
+        {"level", "12", "expected a whole number, got a string"},
+        {"fill", 0.25, ""},
+        {"title", "Deliver the passengers", ""},
+        {"offset", Json::array({1, 2, 3}), ""},
+        {"offset", Json::array({1, 2}), "expected a list of 3 numbers, got [1,2]"},
+        {"colour", Json::array({1, 0, 0, 1}), ""},
+        {"target", "Canvas/PausePanel", ""},
+        {"target", "Canvas/Nowhere", "no object at \"Canvas/Nowhere\""},
+        {"panel", "Canvas/PausePanel", ""},
+        {"panel", "GameManager", "\"GameManager\" has no component of the referenced type"},
+        {"markers", Json::array({"Canvas", "Canvas/PausePanel"}), ""},
+        {"markers", Json::array({"Canvas", 3}), "entry 1: expected an object path, got a number"},
+        {"prices", Json::array({0, 1500, 3000}), ""},
+        {"speed", -5, ""},
+    };
+    for (const Case& c : cases) {
+        const FieldSpec* field = spec->Field(c.field);
+        ASSERT_NE(field, nullptr) << c.field;
+        EXPECT_EQ(field->set(s, c.value, refs), c.error) << c.field << " = " << c.value.dump();
+    }
+    EXPECT_TRUE(s.shown);
+    EXPECT_EQ(s.level, 12);
+    EXPECT_EQ(s.title, "Deliver the passengers");
+    EXPECT_EQ(s.target.Get(), &pause);
+    EXPECT_EQ(s.panel.Get(), pause.GetComponent<Panel>());
+    EXPECT_EQ(s.markers.size(), 2u);
+    EXPECT_EQ(s.Speed(), 0.0f) << "the setter's own rule applies";
+    EXPECT_EQ(spec->Field("target")->get(s), "Canvas/PausePanel");
+    EXPECT_EQ(spec->Field("colour")->get(s), Json::array({1.0, 0.0, 0.0, 1.0}));
+    EXPECT_EQ(spec->Field("prices")->kind, FieldKind::List);
+    EXPECT_EQ(spec->Field("prices")->element, FieldKind::Int);
+
+    EXPECT_EQ(spec->Operation("OnClickOK")->call(s, nullptr), "");
+    EXPECT_EQ(s.calls, 1);
+    EXPECT_EQ(spec->Operation("ChangeController")->call(s, 2), "");
+    EXPECT_EQ(s.lastArg, 2);
+    EXPECT_NE(spec->Operation("ChangeController")->call(s, "two"), "");
+    EXPECT_EQ(spec->Operation("Nope"), nullptr);
+}
+
+TEST(Reflection, DerivedTypesInheritAndNamesAreUnique) {
+    TypeRegistry reg;
+    reg.Add<Component>("Component");
+    reg.Add<Sample>("Sample", "Component").Field("level", &Sample::level);
+    EXPECT_THROW(reg.Add<Panel>("Sample"), std::logic_error);
+    EXPECT_THROW(reg.Add<Panel>("Panel", "Missing"), std::logic_error);
+    EXPECT_EQ(reg.Find("Component")->add, nullptr) << "an abstract base cannot be added";
+    EXPECT_NE(reg.Find("Sample")->add, nullptr);
+}
+
+}  // namespace
+}  // namespace vt::test
