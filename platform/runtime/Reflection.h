@@ -63,6 +63,9 @@ struct OperationSpec {
 
 struct TypeSpec {
     std::string name;
+    // Checks a component once its fields are set, for rules a field alone cannot state (a list
+    // that must hold 30 route groups); one message per problem.
+    std::function<std::vector<std::string>(const Component&)> validate;
     std::type_index type = typeid(void);
     std::function<Component&(GameObject&)> add;          // null for a type that is only a base
     std::function<Component*(const GameObject&)> findOn;  // the first component of this type on an object
@@ -271,6 +274,11 @@ public:
                                         if (error.empty()) (static_cast<T&>(c).*fn)(value);
                                         return error;
                                     }});
+        return *this;
+    }
+
+    TypeBuilder& Validate(std::function<std::vector<std::string>(const T&)> check) {
+        spec_.validate = [check = std::move(check)](const Component& c) { return check(static_cast<const T&>(c)); };
         return *this;
     }
 

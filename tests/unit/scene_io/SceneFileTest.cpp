@@ -1,0 +1,178 @@
+#include "platform/scene_io/SceneFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../core/PrefsTestSupport.h"
+#include "../runtime/Fixture.h"
+
+namespace vt::test {
+namespace {
+
+class Label : public Component {
+public:
+    std::string text;
+    glm::vec4 color{1.0f};
+};
+
+class Session : public Component {
+public:
+    Handle<GameObject> pausePanel;
+    Handle<Label> title;
+    std::vector<Handle<GameObject>> routes;
+    int level = 0;
+    std::vector<std::string> journal;
+    void Awake() override { journal.push_back("awake with " + std::to_string(routes.size()) + " routes"); }
+};
+
+TypeRegistry MakeTypes() {
+    TypeRegistry types;
+    types.Add<Label>("Label").Field("text", &Label::text).Field("color", &Label::color);
+    types.Add<Session>("Session")
+        .Field("pausePanel", &Session::pausePanel)
+        .Field("title", &Session::title)
+        .Field("routes", &Session::routes)
+        .Field("level", &Session::level)
+        .Validate([](const Session& s) {
+            std::vector<std::string> problems;
+            if (s.routes.size() != 3) problems.push_back("needs 3 routes, has " + std::to_string(s.routes.size()));
+            return problems;
+        });
+    return types;
+}
+
+struct Files {
+    testing::ScratchDir dir;
+    std::filesystem::path Write(const std::string& name, const std::string& text) {
+        const auto path = dir.Path() / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+const char* kGood = R"({"objects": [
+  {"name": "Canvas", "children": [
+     {"name": "PausePanel", "active": false, "components": [{"type": "Label", "fields": {"text": "Paused"}}]},
+     {"name": "Title", "components": [{"type": "Label", "fields": {"text": "Level 1", "color": [1, 0, 0, 1]}}]}]},
+  {"name": "Routes", "children": [{"name": "R1"}, {"name": "R2"}, {"name": "R3"}]},
+  {"name": "GameManager", "position": [1, 2, 3], "rotation": [0, 90, 0], "tag": "Manager", "components": [
+     {"type": "Session", "fields": {"pausePanel": "Canvas/PausePanel", "title": "Canvas/Title", "level": 4,
+                                    "routes": ["Routes/R1", "Routes/R2", "Routes/R3"]}}]},
+  {"name": "BUS", "prefab": "bus", "position": [10, 0, 0], "children": [{"name": "Extra"}]}
+]})";
+
+const char* kBusPrefab = R"({"object": {"name": "Bus", "tag": "Player", "children": [
+  {"name": "Doors", "children": [{"name": "Right"}, {"name": "Left"}]},
+  {"name": "Sign", "components": [{"type": "Label", "fields": {"text": "Depot"}}]}]}})";
+
+TEST(SceneFiles, AGoodFileBuildsItsTreeWithFieldsInPlaceBeforeAnyHook) {
+    Files files;
+    files.Write("prefabs/bus.json", kBusPrefab);
+    const auto scene = files.Write("level.json", kGood);
+    const TypeRegistry types = MakeTypes();
+    EngineFixture f;
+    f.engine.AddScene("Level", SceneFilePreparer(scene, types, nullptr));
+    ASSERT_TRUE(f.engine.LoadScene("Level")) << f.log.Lines().back();
+
+    GameObject* manager = f.engine.FindPath("GameManager");
+    ASSERT_NE(manager, nullptr);
+    auto* session = manager->GetComponent<Session>();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->journal, (std::vector<std::string>{"awake with 3 routes"}));
+    EXPECT_EQ(session->pausePanel.Get(), f.engine.FindPath("Canvas/PausePanel"));
+    EXPECT_FALSE(session->pausePanel->ActiveSelf());
+    EXPECT_EQ(session->title->text, "Level 1");
+    EXPECT_EQ(session->level, 4);
+    EXPECT_EQ(manager->Tag(), "Manager");
+    EXPECT_NEAR(manager->Position().z, 3.0f, 1e-5f);
+    EXPECT_NEAR(manager->EulerAngles().y, 90.0f, 1e-3f);
+
+    // The prefab's tree, renamed and placed by the scene, with the scene's extra child last.
+    GameObject* bus = f.engine.FindPath("BUS");
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus->Tag(), "Player");
+    EXPECT_EQ(bus->Child(0)->Name(), "Doors");
+    EXPECT_EQ(bus->FindChild("Doors/Left")->SiblingIndex(), 1u);
+    EXPECT_EQ(bus->Child(2)->Name(), "Extra");
+    EXPECT_EQ(bus->FindChild("Sign")->GetComponent<Label>()->text, "Depot");
+    EXPECT_NEAR(bus->Position().x, 10.0f, 1e-5f);
+}
+
+TEST(SceneFiles, EveryFaultIsNamedWithFileObjectAndField) {
+    const TypeRegistry types = MakeTypes();
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expected;  // a part of the one problem line
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"objects\": [\n {\"name\": }", "case.json: not valid JSON at line 2, column 11"},
+        {"no objects", "{\"things\": []}", "case.json: a scene file holds"},
+        {"nameless object", R"({"objects": [{"tag": "x"}]})", "case.json: ?: every object needs a \"name\""},
+        {"unknown key", R"({"objects": [{"name": "A", "colour": 1}]})", "case.json: A: unknown key \"colour\""},
+        {"bad position", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "case.json: A: \"position\" must be"},
+        {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Wizard"}]}]})",
+         "case.json: A: Wizard: unknown component type"},
+        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Label", "fields": {"txt": "x"}}]}]})",
+         "case.json: A: Label.txt: unknown field"},
+        {"wrong type",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Label", "fields": {"text": 5}}]}]}]})",
+         "case.json: A/B: Label.text: expected a string, got a number"},
+        {"missing reference",
+         R"({"objects": [{"name": "M", "components": [{"type": "Session", "fields": {"pausePanel": "Canvas/Gone", "routes": ["M", "M", "M"]}}]}]})",
+         "case.json: M: Session.pausePanel: no object at \"Canvas/Gone\""},
+        {"reference of the wrong kind",
+         R"({"objects": [{"name": "M", "components": [{"type": "Session", "fields": {"title": "M", "routes": ["M", "M", "M"]}}]}]})",
+         "case.json: M: Session.title: \"M\" has no component of the referenced type"},
+        {"a rule of the component", R"({"objects": [{"name": "M", "components": [{"type": "Session"}]}]})",
+         "case.json: M: Session: needs 3 routes, has 0"},
+        {"missing prefab", R"({"objects": [{"name": "B", "prefab": "van"}]})", "case.json: B: prefab \"van\""},
+        {"prefab outside its folder", R"({"objects": [{"name": "B", "prefab": "../../etc/passwd"}]})",
+         "case.json: B: prefab name \"../../etc/passwd\" is not a plain name"},
+        {"too deep", std::string("{\"objects\": ").append(300, '[').append(300, ']').append("}"),
+         "case.json: nested more than"},
+    };
+    for (const Case& c : cases) {
+        Files files;
+        const auto path = files.Write("case.json", c.text);
+        const auto problems = CheckScenes({path}, types, nullptr);
+        ASSERT_EQ(problems.size(), 1u) << c.what << (problems.empty() ? "" : ": " + problems[0].Line());
+        const std::string line = problems[0].Line();
+        EXPECT_NE(line.find(c.expected), std::string::npos) << c.what << ": " << line;
+    }
+}
+
+TEST(SceneFiles, ABrokenSceneFailsToLoadWithItsProblemsAndTheOldSceneStays) {
+    Files files;
+    const auto bad = files.Write("bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Wizard"}, {"type": "Label", "fields": {"text": []}}]}]})");
+    const TypeRegistry types = MakeTypes();
+    EngineFixture f;
+    f.engine.AddScene("Menu_", [] { return [](Engine& e) { e.CreateObject("MenuRoot"); }; });
+    f.engine.AddScene("Bad", SceneFilePreparer(bad, types, nullptr));
+    f.engine.LoadScene("Menu_");
+    EXPECT_FALSE(f.engine.LoadScene("Bad"));
+    EXPECT_TRUE(f.log.Contains("bad.json: A: Wizard: unknown component type"));
+    EXPECT_TRUE(f.log.Contains("bad.json: A: Label.text: expected a string, got a list"));
+    EXPECT_EQ(f.engine.ActiveSceneName(), "Menu_");
+    EXPECT_NE(f.engine.Find("MenuRoot"), nullptr);
+}
+
+TEST(SceneFiles, TheBuildListNamesTheScenesInOrder) {
+    Files files;
+    files.Write("prefabs/bus.json", kBusPrefab);
+    files.Write("level.json", kGood);
+    files.Write("buildlist.json", R"({"scenes": [{"name": "Splash", "file": "level.json"}, {"name": "Sneaky", "file": "../x.json"}]})");
+    const TypeRegistry types = MakeTypes();
+    EngineFixture f;
+    const auto problems = AddBuildList(f.engine, files.dir.Path(), types, nullptr);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].Line().find("must lie in the scene folder"), std::string::npos);
+    EXPECT_EQ(f.engine.SceneCount(), 1);
+    EXPECT_TRUE(f.engine.LoadScene(0));
+    EXPECT_EQ(SceneFilesIn(files.dir.Path()).size(), 1u) << "the build list itself is not a scene";
+}
+
+}  // namespace
+}  // namespace vt::test
