@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Reflection.h"
 
 namespace vt {
 
@@ -18,6 +19,12 @@ namespace vt {
 class AppContext {
 public:
     explicit AppContext(const std::filesystem::path& prefsFile, Engine::Settings settings = {});
+
+    // The component types and static fields every part of the game declares.
+    TypeRegistry& GetTypes() { return types_; }
+    StaticFields& GetStatics() { return statics_; }
+    // Adds the scenes of a folder's build list; problems with the list are logged and returned.
+    std::vector<std::string> LoadBuildList(const std::filesystem::path& sceneDir);
     ~AppContext();
 
     Log& GetLog() { return log_; }
@@ -28,6 +35,8 @@ public:
 
 private:
     Log log_;
+    TypeRegistry types_;
+    StaticFields statics_;
     std::unique_ptr<Prefs> prefs_;
     DrivingControls controls_;
     std::unique_ptr<Engine> engine_;

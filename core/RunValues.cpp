@@ -1,5 +1,7 @@
 #include "core/RunValues.h"
 
+#include "platform/runtime/Reflection.h"
+
 namespace vt {
 
 int RunValues::CurrentLevelOfMode() {
@@ -17,6 +19,18 @@ void RunValues::ResetForNewRun() {
     currentLevel = 0;
     currentLevelHighwayMode = 0;
     currentLevelMultiMode = 0;
+}
+
+}  // namespace vt
+
+namespace vt {
+
+void RunValues::BindStatics(StaticFields& statics) {
+    statics.Bind("MenuManager.CurrentModeSelected", &CurrentModeSelected);
+    statics.Bind("MenuManager.currentTime", &currentTime);
+    statics.Bind("LevelSelection1.currentLevel", &currentLevel);
+    statics.Bind("LevelSelection1.currentLevelHighwayMode", &currentLevelHighwayMode);
+    statics.Bind("LevelSelection1.currentLevelMultiMode", &currentLevelMultiMode);
 }
 
 }  // namespace vt

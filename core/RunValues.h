@@ -2,6 +2,8 @@
 
 namespace vt {
 
+class StaticFields;
+
 // The menu's choice of mode and level, carried into the gameplay scene. These live for one run of
 // the app: every scene load keeps them, a restart of the app starts them at 0 again. They are the
 // game's own statics (the menu and level selection own them by name), gathered here so the level
@@ -27,6 +29,9 @@ struct RunValues {
 
     // Back to the values of a fresh app run. Only the host calls this, when a new run begins.
     static void ResetForNewRun();
+
+    // Under the names the menus own them by ("MenuManager.CurrentModeSelected", ...).
+    static void BindStatics(StaticFields& statics);
 };
 
 }  // namespace vt

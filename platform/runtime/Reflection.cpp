@@ -29,6 +29,7 @@ std::string_view FieldKindName(FieldKind kind) {
         case FieldKind::Component: return "component";
         case FieldKind::Asset: return "asset";
         case FieldKind::List: return "list";
+        case FieldKind::Record: return "record";
     }
     return "?";
 }

@@ -34,7 +34,7 @@ public:
 };
 
 // How a field's value is written in a scene file and by the script runner.
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Object, Component, Asset, List };
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Object, Component, Asset, List, Record };
 
 // What a C++ member type is as a field. Facilities with types of their own (sound clips, ...)
 // add specialisations next to those types.
@@ -51,6 +51,9 @@ struct FieldSpec {
     std::function<Json(const Component&)> get;
     // Returns what is wrong with the value ("" when it was taken).
     std::function<std::string(Component&, const Json&, const RefResolver&)> set;
+    // For fields that refer to objects (or lists of them): the object of entry k (k is 0 for a
+    // single reference). Null for other fields.
+    std::function<GameObject*(const Component&, std::size_t k)> objectAt;
 };
 
 // An operation that a button, a delayed call or the script runner can reach by name, with at
@@ -165,6 +168,7 @@ struct FieldTraits<glm::vec4> : VecTraits<4, FieldKind::Color> {};
 template <>
 struct FieldTraits<Handle<GameObject>> {
     static constexpr FieldKind kind = FieldKind::Object;
+    static GameObject* ObjectOf(const Handle<GameObject>& h, std::size_t k) { return k == 0 ? h.Get() : nullptr; }
     static Json Get(const Handle<GameObject>& h) { return detail::PathOf(h.Get()); }
     static std::string Set(Handle<GameObject>& h, const Json& j, const RefResolver& r) {
         if (j.is_null()) {
@@ -183,6 +187,7 @@ struct FieldTraits<Handle<GameObject>> {
 template <class C>
 struct FieldTraits<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static constexpr FieldKind kind = FieldKind::Component;
+    static GameObject* ObjectOf(const Handle<C>& h, std::size_t k) { return k == 0 && h ? &h->Owner() : nullptr; }
     static Json Get(const Handle<C>& h) { return detail::PathOf(h ? &h->Owner() : nullptr); }
     static std::string Set(Handle<C>& h, const Json& j, const RefResolver& r) {
         if (j.is_null()) {
@@ -203,6 +208,11 @@ template <class E>
 struct FieldTraits<std::vector<E>> {
     static constexpr FieldKind kind = FieldKind::List;
     static constexpr FieldKind element = FieldTraits<E>::kind;
+    static GameObject* ObjectOf(const std::vector<E>& v, std::size_t k)
+        requires requires(const E& e) { FieldTraits<E>::ObjectOf(e, 0); }
+    {
+        return k < v.size() ? FieldTraits<E>::ObjectOf(v[k], 0) : nullptr;
+    }
     static Json Get(const std::vector<E>& v) {
         Json out = Json::array();
         for (const auto& e : v) out.push_back(FieldTraits<E>::Get(e));
@@ -233,6 +243,10 @@ public:
         f.set = [member](Component& c, const Json& j, const RefResolver& r) {
             return Traits::Set(static_cast<T&>(c).*member, j, r);
         };
+        if constexpr (requires(const detail::Bare<M>& m) { Traits::ObjectOf(m, 0); })
+            f.objectAt = [member](const Component& c, std::size_t k) {
+                return Traits::ObjectOf(static_cast<const T&>(c).*member, k);
+            };
         spec_.fields.push_back(std::move(f));
         return *this;
     }
@@ -257,6 +271,17 @@ public:
     TypeBuilder& Operation(std::string name, void (T::*fn)()) {
         spec_.operations.push_back({std::move(name), false, [fn](Component& c, const Json&) {
                                         (static_cast<T&>(c).*fn)();
+                                        return std::string();
+                                    }});
+        return *this;
+    }
+
+    // Anything callable on the component (a member returning a value, a lambda).
+    template <class F>
+        requires std::is_invocable_v<F, T&>
+    TypeBuilder& Operation(std::string name, F fn) {
+        spec_.operations.push_back({std::move(name), false, [fn](Component& c, const Json&) {
+                                        std::invoke(fn, static_cast<T&>(c));
                                         return std::string();
                                     }});
         return *this;
@@ -294,6 +319,38 @@ private:
     }
 
     TypeSpec& spec_;
+};
+
+// The game's static fields and run-wide values by "Class.field", for the script runner's
+// `static get/set`. Each part of the game binds its own.
+class StaticFields {
+public:
+    struct Entry {
+        std::function<Json()> get;
+        std::function<std::string(const Json&)> set;  // what is wrong, or ""
+    };
+
+    template <class M>
+    void Bind(std::string name, M* variable) {
+        using Traits = FieldTraits<detail::Bare<M>>;
+        Add(std::move(name), [variable] { return Json(Traits::Get(*variable)); },
+            [variable](const Json& j) {
+                struct NoRefs final : RefResolver {
+                    GameObject* Object(std::string_view) const override { return nullptr; }
+                } none;
+                return Traits::Set(*variable, j, none);
+            });
+    }
+    void Add(std::string name, std::function<Json()> get, std::function<std::string(const Json&)> set) {
+        entries_[std::move(name)] = Entry{std::move(get), std::move(set)};
+    }
+    const Entry* Find(std::string_view name) const {
+        auto it = entries_.find(std::string(name));
+        return it == entries_.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::unordered_map<std::string, Entry> entries_;
 };
 
 // Every component type that scene files and scripts can name, with its declared fields and

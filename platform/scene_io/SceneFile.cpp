@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace vt {
@@ -41,12 +42,14 @@ std::size_t NestingOf(const Json& j) {
     return deepest;
 }
 
-Json ParseJson(std::string_view text, const std::string& label, std::vector<SceneProblem>& problems) {
+// Null when the text cannot be used (with the problem recorded); a file holding only `null`
+// parses, and is then found to be no scene.
+std::optional<Json> ParseJson(std::string_view text, const std::string& label, std::vector<SceneProblem>& problems) {
     try {
         Json j = Json::parse(text.begin(), text.end());
         if (NestingOf(j) > kMaxNesting) {
             problems.push_back({label, "", "", "nested more than " + std::to_string(kMaxNesting) + " levels deep"});
-            return nullptr;
+            return std::nullopt;
         }
         return j;
     } catch (const Json::parse_error& e) {
@@ -61,7 +64,11 @@ Json ParseJson(std::string_view text, const std::string& label, std::vector<Scen
         }
         problems.push_back({label, "", "",
                             "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column)});
-        return nullptr;
+        return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number too large for any type, and the like: valid JSON text we cannot hold.
+        problems.push_back({label, "", "", std::string("cannot be read: ") + e.what()});
+        return std::nullopt;
     }
 }
 
@@ -96,9 +103,10 @@ struct Expander {
             return nullptr;
         }
         std::vector<SceneProblem> inner;
-        Json j = ParseJson(text, file.string(), inner);
+        std::optional<Json> parsed = ParseJson(text, file.string(), inner);
         for (auto& p : inner) problems.push_back(p);
-        if (j.is_null()) return nullptr;
+        if (!parsed) return nullptr;
+        Json& j = *parsed;
         if (!j.is_object() || !j.contains("object") || !j["object"].is_object()) {
             problems.push_back({file.string(), "", "", "a prefab file holds one \"object\""});
             return nullptr;
@@ -300,8 +308,9 @@ std::shared_ptr<const SceneFile> SceneFile::Parse(std::string_view text, const s
                                                   const TypeRegistry& types, const AssetLookup& assets,
                                                   std::vector<SceneProblem>& problems) {
     const std::size_t before = problems.size();
-    Json j = ParseJson(text, label, problems);
-    if (j.is_null()) return nullptr;
+    std::optional<Json> parsed = ParseJson(text, label, problems);
+    if (!parsed) return nullptr;
+    const Json& j = *parsed;
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         problems.push_back({label, "", "", "a scene file holds {\"objects\": [...]}"});
         return nullptr;
@@ -373,8 +382,9 @@ std::vector<SceneProblem> AddBuildList(Engine& engine, const fs::path& sceneDir,
         problems.push_back({listFile.string(), "", "", error});
         return problems;
     }
-    Json j = ParseJson(text, listFile.string(), problems);
-    if (j.is_null()) return problems;
+    std::optional<Json> parsed = ParseJson(text, listFile.string(), problems);
+    if (!parsed) return problems;
+    const Json& j = *parsed;
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
         problems.push_back({listFile.string(), "", "", "the build list holds {\"scenes\": [{\"name\", \"file\"}, ...]}"});
         return problems;

@@ -176,3 +176,19 @@ TEST(SceneFiles, TheBuildListNamesTheScenesInOrder) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+TEST(SceneFiles, NumbersBeyondAnyTypeAreAProblemNotACrash) {
+    const TypeRegistry types = MakeTypes();
+    std::vector<SceneProblem> problems;
+    auto scene = SceneFile::Parse(R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "big.json", "", types,
+                                  nullptr, problems);
+    EXPECT_EQ(scene, nullptr);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].Line().find("big.json: cannot be read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,22 @@
+#include "app/Registration.h"
+
+#include "core/RunValues.h"
+#include "platform/paths/PathTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/runtime/Camera.h"
+#include "platform/runtime/Reflection.h"
+
+namespace vt {
+
+void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
+    RunValues::BindStatics(statics);
+    types.Add<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("isMain", &Camera::isMain);
+    RegisterPhysicsTypes(types);
+    RegisterPathTypes(types);
+}
+
+}  // namespace vt

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vt {
+
+class TypeRegistry;
+
+// Declares the physics components (bodies, colliders, the vehicle, its controls and driver) for
+// scene files and scripts.
+void RegisterPhysicsTypes(TypeRegistry& types);
+
+}  // namespace vt

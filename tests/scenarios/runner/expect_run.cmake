@@ -1,0 +1,17 @@
+# Runs the program (the script runner, or the subcommand SUB with ARG) and checks its exit code
+# and output.
+if(DEFINED SUB)
+  execute_process(COMMAND ${CMD} ${SUB} ${ARG} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+else()
+  execute_process(COMMAND ${CMD} script --scenes ${SCENES} ${SCRIPT} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
+if(NOT code EQUAL ${EXPECT_CODE})
+  message(FATAL_ERROR "exit ${code}, wanted ${EXPECT_CODE}\n${out}${err}")
+endif()
+string(REPLACE "\n" " " flat "${out}")
+if(NOT flat MATCHES "${EXPECT_OUT}")
+  message(FATAL_ERROR "output does not match ${EXPECT_OUT}:\n${out}")
+endif()
+if(DEFINED REFUSE_OUT AND flat MATCHES "${REFUSE_OUT}")
+  message(FATAL_ERROR "output has ${REFUSE_OUT}:\n${out}")
+endif()
