@@ -315,6 +315,7 @@ private:
         f.name = std::move(name);
         f.kind = Traits::kind;
         if constexpr (Traits::kind == FieldKind::List) f.element = Traits::element;
+        if constexpr (requires { Traits::assetKind; }) f.detail = Traits::assetKind;
         return f;
     }
 
