@@ -4,7 +4,11 @@
 #include <memory>
 
 #include "core/Prefs.h"
+#include "platform/app/Application.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/physics/DrivingControls.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
@@ -32,6 +36,10 @@ public:
     Engine& GetEngine() { return *engine_; }
     PhysicsWorld& GetPhysics() { return *physics_; }
     DrivingControls& GetControls() { return controls_; }
+    AudioSystem& GetAudio() { return *audio_; }
+    Application& GetApplication() { return *application_; }
+    EventSystem& GetEvents() { return events_; }
+    TweenSystem& GetTweens() { return *tweens_; }
 
 private:
     Log log_;
@@ -39,8 +47,12 @@ private:
     StaticFields statics_;
     std::unique_ptr<Prefs> prefs_;
     DrivingControls controls_;
+    EventSystem events_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Application> application_;
+    std::unique_ptr<TweenSystem> tweens_;
 };
 
 }  // namespace vt

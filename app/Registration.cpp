@@ -1,10 +1,13 @@
 #include "app/Registration.h"
 
 #include "core/RunValues.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/paths/PathTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/Reflection.h"
+#include "platform/ui/UiTypes.h"
 
 namespace vt {
 
@@ -15,8 +18,11 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("isMain", &Camera::isMain);
+    RegisterAudioTypes(types);
     RegisterPhysicsTypes(types);
     RegisterPathTypes(types);
+    RegisterUiTypes(types);
+    RegisterAnimTypes(types);
 }
 
 }  // namespace vt

@@ -16,7 +16,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/runtime/Camera.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/runtime/HeadlessHost.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 
 namespace vt {
 
@@ -524,6 +530,48 @@ private:
             got = v ? "true" : "false";
             return v == Bool(w[at + 3]);
         }
+        if (kind == "playing") {
+            need(2);
+            auto* source = Obj(w[at + 1].text).GetComponent<AudioSource>();
+            if (!source) Nothing("\"" + w[at + 1].text + "\" has no audio source");
+            got = source->IsPlaying() ? "true" : "false";
+            return source->IsPlaying() == Bool(w[at + 2]);
+        }
+        if (kind == "mixer") {
+            need(4);
+            // TARGET is a field holding a mixer, or the mixer's name.
+            std::string name = w[at + 1].text;
+            try {
+                auto [c, field] = Member(w[at + 1].text, false);
+                name = Show(TypeOf(*c).Field(field)->get(*c));
+            } catch (const Failure&) {
+            }
+            AudioMixerRef mixer = app_.GetAudio().FindMixer(name);
+            if (!mixer) Nothing("no mixer \"" + name + "\"");
+            float db = 0;
+            if (!mixer->GetFloat(w[at + 2].text, db)) Nothing("no parameter \"" + w[at + 2].text + "\" on " + name);
+            got = ShowFloat(db);
+            return Check(db, w, at + 3);
+        }
+        if (kind == "anim" || kind == "anim-enabled") {
+            need(kind == "anim" ? 3 : 2);
+            auto* animator = Obj(w[at + 1].text).GetComponent<Animator>();
+            if (!animator) Nothing("\"" + w[at + 1].text + "\" has no animator");
+            const bool v = kind == "anim" ? animator->GetBool(w[at + 2].text) : animator->Enabled();
+            got = v ? "true" : "false";
+            return v == Bool(w[at + (kind == "anim" ? 3 : 2)]);
+        }
+        if (kind == "selected") {
+            need(1);
+            GameObject* selected = app_.GetEvents().SelectedObject();
+            got = selected ? Show(detail::PathOf(selected)) : "nothing";
+            return selected == &Obj(w[at + 1].text);
+        }
+        if (kind == "url") {
+            need(2);
+            got = app_.GetApplication().LastOpenedUrl();
+            return Compare(got, w[at + 1].text, Json(w[at + 2].text), 0);
+        }
         if (kind == "log") {
             need(2);
             if (w[at + 1].text != "contains") Nothing("\"contains\"");
@@ -533,10 +581,12 @@ private:
         }
         if (kind == "text" || kind == "fill" || kind == "color" || kind == "interactable" || kind == "slider" ||
             kind == "anchored" || kind == "volume" || kind == "clip") {
+            // Read through the declared fields, so these follow the elements' own names.
             need(2);
             GameObject& o = Obj(w[at + 1].text);
             Json v;
             if (kind == "text") v = FieldOn(o, {"Text", "InputField"}, "text");
+            // (the rest read the declared field of the element on the object)
             else if (kind == "fill") v = FieldOn(o, {"Image"}, "fillAmount");
             else if (kind == "color") v = FieldOn(o, {"Image", "Text"}, "color");
             else if (kind == "interactable") v = FieldOn(o, {"Button"}, "interactable");
@@ -662,7 +712,23 @@ private:
             }
         } else if (cmd == "key") {
             if (arg(1) == "focus") E().SetFocus(Bool(w.at(2)));
-            else Nothing("\"key " + arg(1) + "\" is not available in this build");
+            else if (arg(1) == "back") app_.GetApplication().PressBack();
+            else Nothing("key back or key focus on|off");
+        } else if (cmd == "click") {
+            auto* control = Obj(arg(1)).GetComponent<Selectable>();
+            if (!control) Nothing("\"" + arg(1) + "\" is no button");
+            if (std::string error = app_.GetEvents().Click(*control); !error.empty()) Nothing(error);
+        } else if (cmd == "slide") {
+            auto* slider = Obj(arg(1)).GetComponent<Slider>();
+            if (!slider) Nothing("\"" + arg(1) + "\" is no slider");
+            if (std::string error = app_.GetEvents().Slide(*slider, static_cast<float>(Number(w.at(2)))); !error.empty())
+                Nothing(error);
+        } else if (cmd == "type") {
+            auto* field = Obj(arg(1)).GetComponent<InputField>();
+            if (!field) Nothing("\"" + arg(1) + "\" is no text input");
+            if (std::string error = app_.GetEvents().Type(*field, arg(2)); !error.empty()) Nothing(error);
+        } else if (cmd == "select") {
+            app_.GetEvents().Select(Obj(arg(1)));
         } else if (cmd == "drive") {
             auto& controls = app_.GetControls();
             if (arg(1) == "release") {

@@ -38,10 +38,15 @@ Engine::Engine(Log& log, Settings settings) : log_(log), settings_(settings) {}
 
 Engine::~Engine() { ShutDown(); }
 
+void Engine::DestroyAllObjects() {
+    while (!roots_.empty()) DestroyNow(*roots_.back());
+    ProcessDestroyQueue();
+}
+
 void Engine::ShutDown() {
     shuttingDown_ = true;
     // Objects go first, while everything their last hooks might reach is still here.
-    while (!roots_.empty()) DestroyNow(*roots_.back());
+    DestroyAllObjects();
     routines_.clear();
     delayed_.clear();
     for (auto& load : asyncLoads_)

@@ -92,6 +92,9 @@ public:
     void Destroy(GameObject& object, double delay = 0.0);
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
+    // Every object now, survivors included, with their last hooks (the app's shutdown, while the
+    // services those hooks reach are still there).
+    void DestroyAllObjects();
 
     // Objects made inside a build get their first hooks together when the outermost build ends,
     // after all their fields are set: every visible object of a batch is created and enabled
