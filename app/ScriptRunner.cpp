@@ -711,7 +711,10 @@ private:
                 Nothing("static set|get");
             }
         } else if (cmd == "key") {
-            if (arg(1) == "focus") E().SetFocus(Bool(w.at(2)));
+            if (arg(1) == "focus") {
+                if (arg(2) != "on" && arg(2) != "off") Nothing("key focus on|off");
+                E().SetFocus(arg(2) == "on");
+            }
             else if (arg(1) == "back") app_.GetApplication().PressBack();
             else Nothing("key back or key focus on|off");
         } else if (cmd == "click") {
