@@ -15,6 +15,7 @@ AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings 
     engine_->Provide<TypeRegistry>(&types_);
     engine_->Provide<StaticFields>(&statics_);
     engine_->Provide<EventSystem>(&events_);
+    engine_->Provide<Random>(&random_);
     audio_ = std::make_unique<AudioSystem>(*engine_);
     engine_->Provide<AudioSystem>(audio_.get());
     engine_->Provide<AudioClips>(&audio_->Clips());

@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Random.h"
 #include "platform/runtime/Reflection.h"
 
 namespace vt {
@@ -40,6 +41,7 @@ public:
     Application& GetApplication() { return *application_; }
     EventSystem& GetEvents() { return events_; }
     TweenSystem& GetTweens() { return *tweens_; }
+    Random& GetRandom() { return random_; }
 
 private:
     Log log_;
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<Prefs> prefs_;
     DrivingControls controls_;
     EventSystem events_;
+    Random random_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioSystem> audio_;

@@ -12,6 +12,7 @@
 
 #include "app/AppContext.h"
 #include "core/Prefs.h"
+#include "platform/physics/ComputerDriver.h"
 #include "platform/physics/DrivingControls.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
@@ -151,6 +152,7 @@ public:
             app_.GetEngine().OnSceneLoaded(
                 [this](int index, const std::string& name) { out_ << "scene: " << index << " " << name << "\n" << std::flush; });
         }
+        app_.GetRandom().Seed(options.seed);
         if (!options.sceneDir.empty()) app_.LoadBuildList(options.sceneDir);
     }
 
@@ -748,6 +750,8 @@ private:
                 else Nothing("gas, brake, steer or handbrake");
             }
             controls.Hold(gas, brake, steer, handbrake);
+        } else if (cmd == "autopilot") {
+            Autopilot(arg(1));
         } else if (cmd == "teleport") {
             GameObject& o = Obj(arg(1));
             if (arg(2) != "to") Nothing("\"to\"");
@@ -817,6 +821,35 @@ private:
         }
     }
 
+    // The player's bus drives the level's route by itself: the waypoints under the visible object
+    // tagged "Route", from the first to the last, where it stops.
+    void Autopilot(const std::string& onOff) {
+        if (onOff != "on" && onOff != "off") Nothing("autopilot on|off");
+        VehicleController* bus = VehicleController::Current(E());
+        if (!bus) Nothing("no bus the player drives");
+        auto* driver = bus->GetComponent<ComputerDriver>();
+        if (onOff == "off") {
+            if (driver && autopilot_ == driver) {
+                driver->SetEnabled(false);
+                bus->canControl = true;
+                bus->autoStartEngine = true;
+                bus->handbrakeInput = 0.0f;
+            }
+            autopilot_.Reset();
+            return;
+        }
+        GameObject* route = E().FindWithTag("Route");
+        if (!route) Nothing("no visible object tagged \"Route\" in this scene");
+        if (!driver) driver = &bus->Owner().AddComponent<ComputerDriver>();
+        driver->SetEnabled(false);
+        driver->waypoints = route;
+        driver->loop = false;
+        driver->fromFirstWaypoint = true;
+        driver->SetEnabled(true);
+        autopilot_ = driver;
+        bus->StartEngine();
+    }
+
     void Dump(GameObject& o, int depth) {
         out_ << std::string(static_cast<std::size_t>(depth) * 2, ' ') << o.Name() << (o.ActiveSelf() ? "" : " (hidden)");
         if (o.Tag() != "Untagged") out_ << " tag:" << o.Tag();
@@ -834,6 +867,7 @@ private:
     AppContext app_;
     HeadlessHost host_;
     const Line* current_ = nullptr;
+    Handle<ComputerDriver> autopilot_;
 };
 
 bool ReadScript(const fs::path& file, std::vector<Line>& lines, std::ostream& out) {

@@ -26,12 +26,14 @@ void ComputerDriver::TakePath() {
         vehicle_->autoStartEngine = false;
     }
     if (GameObject* container = waypoints.Get()) {
-        path_ = WaypointPath::FromChildren(*container, true);
+        path_ = WaypointPath::FromChildren(*container, loop);
+        arrived_ = false;
+        current_ = 0;
         // Start at the waypoint ahead of the vehicle, not behind it.
         const glm::vec3 at = Owner().Position();
         const glm::vec3 forward = Owner().Forward();
         float best = 1e30f;
-        for (std::size_t i = 0; i < path_.PointCount(); ++i) {
+        for (std::size_t i = 0; i < path_.PointCount() && !fromFirstWaypoint; ++i) {
             const glm::vec3 to = path_.Point(i) - at;
             const float d = glm::length(to);
             if (glm::dot(to, forward) > 0.0f && d < best) {
@@ -59,7 +61,18 @@ void ComputerDriver::FixedUpdate() {
     const glm::vec3 at = Owner().Position();
     glm::vec3 to = path_.Point(current_) - at;
     to.y = 0.0f;
+    if (arrived_) {
+        vehicle_->gasInput = 0.0f;
+        vehicle_->steerInput = 0.0f;
+        vehicle_->brakeInput = 0.0f;
+        vehicle_->handbrakeInput = 1.0f;
+        return;
+    }
     if (glm::length(to) < reachRadius) {
+        if (!loop && current_ + 1 == n) {
+            arrived_ = true;
+            return;
+        }
         current_ = (current_ + 1) % n;
         if (current_ == 0) ++laps_;
         to = path_.Point(current_) - at;

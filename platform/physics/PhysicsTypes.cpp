@@ -113,7 +113,9 @@ void RegisterPhysicsTypes(TypeRegistry& types) {
         .Field("waypoints", &ComputerDriver::waypoints)
         .Field("reachRadius", &ComputerDriver::reachRadius)
         .Field("bendSlowdown", &ComputerDriver::bendSlowdown)
-        .Field("minimumCornerSpeed", &ComputerDriver::minimumCornerSpeed);
+        .Field("minimumCornerSpeed", &ComputerDriver::minimumCornerSpeed)
+        .Field("loop", &ComputerDriver::loop)
+        .Field("fromFirstWaypoint", &ComputerDriver::fromFirstWaypoint);
 }
 
 }  // namespace vt
