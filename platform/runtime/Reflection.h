@@ -18,7 +18,8 @@
 
 namespace vt {
 
-using Json = nlohmann::json;
+// Objects keep the order they were written in, so a scene sets its fields in file order.
+using Json = nlohmann::ordered_json;
 
 // Turns the names a scene file or a script uses into the things they stand for.
 class RefResolver {
