@@ -311,8 +311,9 @@ void Engine::EndBuild() {
     }
 }
 
-void Engine::SetFocus(bool hasFocus) {
-    focus_ = hasFocus;
+// Every enabled component on a visible object, in tree order, as handles: the hooks called on
+// them may hide or destroy others.
+std::vector<Handle<Component>> Engine::EnabledComponents() const {
     std::vector<Handle<Component>> targets;
     ForEachObject(
         [&](GameObject& o) {
@@ -321,22 +322,19 @@ void Engine::SetFocus(bool hasFocus) {
             return true;
         },
         false);
-    for (auto& h : targets)
+    return targets;
+}
+
+void Engine::SetFocus(bool hasFocus) {
+    focus_ = hasFocus;
+    for (auto& h : EnabledComponents())
         if (Component* c = h.Get()) Guard(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
 }
 
 void Engine::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
-    std::vector<Handle<Component>> targets;
-    ForEachObject(
-        [&](GameObject& o) {
-            for (auto& c : o.components_)
-                if (c->enabledInEffect_) targets.emplace_back(c.get());
-            return true;
-        },
-        false);
-    for (auto& h : targets)
+    for (auto& h : EnabledComponents())
         if (Component* c = h.Get()) Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     for (auto& listener : quitListeners_) {
         try {

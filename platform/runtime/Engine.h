@@ -230,6 +230,7 @@ private:
     void RunPass(std::size_t pass, std::uint8_t bit, Hook hook);
     void CompactPasses();
     void ForgetComponent(Component& c);
+    std::vector<Handle<Component>> EnabledComponents() const;
     template <class F>
     void Guard(Component& c, const char* hook, F&& call);
 

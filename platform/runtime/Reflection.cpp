@@ -59,6 +59,14 @@ bool ReadVec(const Json& j, float* out, int n) {
     return true;
 }
 
+std::string ReadObjectPath(const Json& j, const RefResolver& r, GameObject*& out) {
+    out = nullptr;
+    if (j.is_null()) return "";
+    if (!j.is_string()) return Expected("an object path", j);
+    out = r.Object(j.get<std::string>());
+    return out ? "" : "no object at \"" + j.get<std::string>() + "\"";
+}
+
 Json PathOf(const GameObject* o) {
     if (!o) return nullptr;
     std::string path = o->Name();

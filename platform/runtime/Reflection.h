@@ -92,6 +92,8 @@ inline std::string Expected(std::string_view what, const Json& got) {
     return "expected " + std::string(what) + ", got " + std::string(JsonKindName(got));
 }
 bool ReadVec(const Json& j, float* out, int n);
+// An object reference as written (a path); what is wrong, or "" with `out` set (null for null).
+std::string ReadObjectPath(const Json& j, const RefResolver& r, GameObject*& out);
 Json PathOf(const GameObject* o);
 }  // namespace detail
 
@@ -172,15 +174,10 @@ struct FieldTraits<Handle<GameObject>> {
     static GameObject* ObjectOf(const Handle<GameObject>& h, std::size_t k) { return k == 0 ? h.Get() : nullptr; }
     static Json Get(const Handle<GameObject>& h) { return detail::PathOf(h.Get()); }
     static std::string Set(Handle<GameObject>& h, const Json& j, const RefResolver& r) {
-        if (j.is_null()) {
-            h = nullptr;
-            return "";
-        }
-        if (!j.is_string()) return detail::Expected("an object path", j);
-        GameObject* o = r.Object(j.get<std::string>());
-        if (!o) return "no object at \"" + j.get<std::string>() + "\"";
-        h = o;
-        return "";
+        GameObject* o = nullptr;
+        std::string error = detail::ReadObjectPath(j, r, o);
+        if (error.empty()) h = o;
+        return error;
     }
 };
 
@@ -191,13 +188,12 @@ struct FieldTraits<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>
     static GameObject* ObjectOf(const Handle<C>& h, std::size_t k) { return k == 0 && h ? &h->Owner() : nullptr; }
     static Json Get(const Handle<C>& h) { return detail::PathOf(h ? &h->Owner() : nullptr); }
     static std::string Set(Handle<C>& h, const Json& j, const RefResolver& r) {
-        if (j.is_null()) {
+        GameObject* o = nullptr;
+        if (std::string error = detail::ReadObjectPath(j, r, o); !error.empty()) return error;
+        if (!o) {
             h = nullptr;
             return "";
         }
-        if (!j.is_string()) return detail::Expected("an object path", j);
-        GameObject* o = r.Object(j.get<std::string>());
-        if (!o) return "no object at \"" + j.get<std::string>() + "\"";
         C* c = o->GetComponent<C>();
         if (!c) return "\"" + j.get<std::string>() + "\" has no component of the referenced type";
         h = c;
