@@ -1,0 +1,14 @@
+#include "platform/services/Analytics.h"
+
+namespace vt {
+
+bool Analytics::IsValidName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxNameLength) return false;
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!letter(name.front())) return false;
+    for (char c : name)
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
+    return true;
+}
+
+}  // namespace vt
