@@ -6,7 +6,7 @@
 
 namespace vt {
 
-AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings settings) {
+AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings settings, bool headless) {
     RunValues::ResetForNewRun();
     RegisterGameTypes(types_, statics_);
     prefs_ = std::make_unique<Prefs>(prefsFile, log_);
@@ -23,6 +23,22 @@ AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings 
     engine_->Provide<Application>(application_.get());
     tweens_ = std::make_unique<TweenSystem>(*engine_);
     engine_->Provide<TweenSystem>(tweens_.get());
+    ads_ = std::make_unique<LocalAdNetwork>(*engine_, LocalAdNetwork::Settings{});
+    engine_->Provide<AdNetwork>(ads_.get());
+    engine_->Provide<LocalAdNetwork>(ads_.get());
+    const std::filesystem::path dataDir = prefsFile.parent_path();
+    analytics_ = std::make_unique<LocalAnalytics>(dataDir / "analytics.sqlite", log_);
+    engine_->Provide<Analytics>(analytics_.get());
+    engine_->Provide<LocalAnalytics>(analytics_.get());
+    LocalRemoteConfig::Settings remoteSettings;
+    remoteSettings.serverFile = dataDir / "remote-config.json";
+    remote_ = std::make_unique<LocalRemoteConfig>(*engine_, remoteSettings);
+    engine_->Provide<RemoteConfig>(remote_.get());
+    engine_->Provide<LocalRemoteConfig>(remote_.get());
+    push_ = std::make_unique<LocalPushService>(*engine_);
+    engine_->Provide<PushService>(push_.get());
+    share_ = std::make_unique<LocalShareService>(*engine_, headless);
+    engine_->Provide<ShareService>(share_.get());
     engine_->Provide<DrivingControls>(&controls_);
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     engine_->Provide<PhysicsWorld>(physics_.get());
@@ -46,6 +62,20 @@ std::vector<std::string> AppContext::LoadBuildList(const std::filesystem::path& 
 AppContext::~AppContext() {
     // The objects' last hooks first, while every service they may reach is still provided.
     engine_->DestroyAllObjects();
+    remote_->Shutdown();  // no fetch may still be on its way into the frame loop
+    engine_->Provide<AdNetwork>(nullptr);
+    engine_->Provide<LocalAdNetwork>(nullptr);
+    engine_->Provide<Analytics>(nullptr);
+    engine_->Provide<LocalAnalytics>(nullptr);
+    engine_->Provide<RemoteConfig>(nullptr);
+    engine_->Provide<LocalRemoteConfig>(nullptr);
+    engine_->Provide<PushService>(nullptr);
+    engine_->Provide<ShareService>(nullptr);
+    share_.reset();
+    push_.reset();
+    remote_.reset();
+    analytics_.reset();
+    ads_.reset();
     tweens_.reset();
     application_.reset();
     audio_.reset();

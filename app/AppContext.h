@@ -7,6 +7,11 @@
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/DrivingControls.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/LocalAnalytics.h"
+#include "platform/services/LocalRemoteConfig.h"
+#include "platform/services/PushService.h"
+#include "platform/services/ShareService.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -23,7 +28,9 @@ namespace vt {
 // when the app quits, and every bus whose engine starts records "EngineStarted" = 1.
 class AppContext {
 public:
-    explicit AppContext(const std::filesystem::path& prefsFile, Engine::Settings settings = {});
+    // The analytics log and the file that stands for the remote-configuration server live beside
+    // the preferences. `headless`: toasts are logged, not shown.
+    explicit AppContext(const std::filesystem::path& prefsFile, Engine::Settings settings = {}, bool headless = true);
 
     // The component types and static fields every part of the game declares.
     TypeRegistry& GetTypes() { return types_; }
@@ -42,6 +49,10 @@ public:
     EventSystem& GetEvents() { return events_; }
     TweenSystem& GetTweens() { return *tweens_; }
     Random& GetRandom() { return random_; }
+    LocalAdNetwork& GetAds() { return *ads_; }
+    LocalAnalytics& GetAnalytics() { return *analytics_; }
+    LocalRemoteConfig& GetRemoteConfig() { return *remote_; }
+    LocalShareService& GetShare() { return *share_; }
 
 private:
     Log log_;
@@ -56,6 +67,11 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Application> application_;
     std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<LocalAdNetwork> ads_;
+    std::unique_ptr<LocalAnalytics> analytics_;
+    std::unique_ptr<LocalRemoteConfig> remote_;
+    std::unique_ptr<LocalPushService> push_;
+    std::unique_ptr<LocalShareService> share_;
 };
 
 }  // namespace vt

@@ -153,6 +153,12 @@ public:
                 [this](int index, const std::string& name) { out_ << "scene: " << index << " " << name << "\n" << std::flush; });
         }
         app_.GetRandom().Seed(options.seed);
+        // Ads answer as the script says: loaded at once, filled, watched only when told.
+        app_.GetAds().SetScripted(true);
+        app_.GetAds().SetLatency(0.0);
+        app_.GetAds().SetFill(true);
+        app_.GetRemoteConfig().SetScripted(true);
+        app_.GetAnalytics().Mark();  // `expect event` counts from the first script on
         if (!options.sceneDir.empty()) app_.LoadBuildList(options.sceneDir);
     }
 
@@ -574,6 +580,24 @@ private:
             got = app_.GetApplication().LastOpenedUrl();
             return Compare(got, w[at + 1].text, Json(w[at + 2].text), 0);
         }
+        if (kind == "event" || kind == "event-count") {
+            need(kind == "event" ? 1 : 3);
+            const int count = app_.GetAnalytics().Count(w[at + 1].text);
+            got = std::to_string(count);
+            if (kind == "event") return count > 0;
+            return Check(count, w, at + 2);
+        }
+        if (kind == "ad") {
+            need(2);
+            const std::string& what = w[at + 2].text;
+            const AdKind ad = what == "banner" ? AdKind::Banner : what == "rect" ? AdKind::Rect
+                            : what == "interstitial" ? AdKind::Interstitial : what == "rewarded" ? AdKind::Rewarded
+                            : (Nothing("banner, rect, interstitial or rewarded"), AdKind::Banner);
+            const bool shown = app_.GetAds().AdShown(ad);
+            got = shown ? "shown" : "hidden";
+            if (w[at + 1].text != "shown" && w[at + 1].text != "hidden") Nothing("shown or hidden");
+            return shown == (w[at + 1].text == "shown");
+        }
         if (kind == "log") {
             need(2);
             if (w[at + 1].text != "contains") Nothing("\"contains\"");
@@ -750,6 +774,27 @@ private:
                 else Nothing("gas, brake, steer or handbrake");
             }
             controls.Hold(gas, brake, steer, handbrake);
+        } else if (cmd == "ads") {
+            LocalAdNetwork& ads = app_.GetAds();
+            if (arg(1) == "fill") {
+                if (arg(2) != "on" && arg(2) != "off") Nothing("ads fill on|off");
+                ads.SetFill(arg(2) == "on");
+            } else if (arg(1) == "complete") {
+                if (!ads.CompleteVideo()) Nothing("no rewarded video is showing");
+            } else if (arg(1) == "skip") {
+                if (!ads.SkipVideo()) Nothing("no video is showing");
+            } else if (arg(1) == "latency") {
+                ads.SetLatency(Number(w.at(2)));
+            } else {
+                Nothing("ads fill|complete|skip|latency");
+            }
+        } else if (cmd == "remote") {
+            if (arg(1) != "set") Nothing("remote set NAME VALUE");
+            const Json v = ValueOf(w.at(3));
+            ConfigValue value = v.is_boolean() ? ConfigValue(v.get<bool>())
+                              : v.is_number() ? ConfigValue(v.get<double>())
+                                              : ConfigValue(Show(v));
+            app_.GetRemoteConfig().ScriptSet(arg(2), std::move(value));
         } else if (cmd == "autopilot") {
             Autopilot(arg(1));
         } else if (cmd == "teleport") {
