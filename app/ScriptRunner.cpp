@@ -619,7 +619,10 @@ private:
             else if (kind == "slider") v = FieldOn(o, {"Slider"}, "value");
             else if (kind == "anchored") v = FieldOn(o, {"RectTransform"}, "anchoredPosition");
             else if (kind == "volume") v = FieldOn(o, {"AudioSource"}, "volume");
-            else v = FieldOn(o, {"AudioSource"}, "clip");
+            else {
+                v = FieldOn(o, {"AudioSource"}, "clip");
+                if (v.is_null()) v = "";  // no clip: an empty name
+            }
             got = Show(v);
             if (kind == "interactable") return v.is_boolean() && v.get<bool>() == Bool(w[at + 2]);
             if (kind == "color") {
