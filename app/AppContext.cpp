@@ -2,6 +2,7 @@
 
 #include "app/Registration.h"
 #include "core/RunValues.h"
+#include "platform/audio/MixerFile.h"
 #include "platform/scene_io/SceneFile.h"
 
 namespace vt {
@@ -55,6 +56,18 @@ std::vector<std::string> AppContext::LoadBuildList(const std::filesystem::path& 
         lines.push_back(p.Line());
         log_.Write(p.Line());
     }
+    return lines;
+}
+
+std::vector<std::string> AppContext::LoadAssets(const std::filesystem::path& assetRoot) {
+    std::vector<std::string> lines;
+    const auto mixers = assetRoot / "audio" / "mixers.json";
+    if (std::filesystem::exists(mixers))
+        for (auto& line : LoadMixers(*audio_, mixers)) {
+            log_.Write(line);
+            lines.push_back(std::move(line));
+        }
+    for (auto& line : LoadBuildList(assetRoot / "scenes")) lines.push_back(std::move(line));
     return lines;
 }
 

@@ -37,6 +37,8 @@ public:
     StaticFields& GetStatics() { return statics_; }
     // Adds the scenes of a folder's build list; problems with the list are logged and returned.
     std::vector<std::string> LoadBuildList(const std::filesystem::path& sceneDir);
+    // The game's data: audio/mixers.json (when there) and scenes/buildlist.json under the root.
+    std::vector<std::string> LoadAssets(const std::filesystem::path& assetRoot);
     ~AppContext();
 
     Log& GetLog() { return log_; }

@@ -159,7 +159,8 @@ public:
         app_.GetAds().SetFill(true);
         app_.GetRemoteConfig().SetScripted(true);
         app_.GetAnalytics().Mark();  // `expect event` counts from the first script on
-        if (!options.sceneDir.empty()) app_.LoadBuildList(options.sceneDir);
+        // The scene folder's parent is the asset root (its audio/ holds the mixers).
+        if (!options.sceneDir.empty()) app_.LoadAssets(options.sceneDir.parent_path());
     }
 
     int passed = 0, failed = 0;

@@ -10,6 +10,7 @@
 
 #include "app/AppContext.h"
 #include "app/ScriptRunner.h"
+#include "platform/audio/MixerFile.h"
 #include "platform/scene_io/SceneFile.h"
 #include "core/Prefs.h"
 #include "platform/runtime/HeadlessHost.h"
@@ -78,7 +79,9 @@ int main(int argc, char** argv) {
 
     auto* checkCmd = cli.add_subcommand("check", "check scene files; one line per problem");
     std::vector<std::string> checkFiles;
+    std::string checkAssets;
     checkCmd->add_option("FILE", checkFiles, "scene files (default: every scene of the game)");
+    checkCmd->add_option("--assets", checkAssets, "the asset folder the scenes draw on (default: the game's)");
 
     CLI11_PARSE(cli, argc, argv);
 
@@ -95,9 +98,19 @@ int main(int argc, char** argv) {
         {
             vt::AppContext app(scratch / "prefs.sqlite");
             app.GetLog().SetSinks({});
+            const std::filesystem::path assetRoot = checkAssets.empty() ? SceneDir().parent_path() : std::filesystem::path(checkAssets);
+            const auto mixers = assetRoot / "audio" / "mixers.json";
+            if (std::filesystem::exists(mixers))
+                for (const auto& line : vt::LoadMixers(app.GetAudio(), mixers)) {
+                    std::cout << line << "\n";
+                    ++problems;
+                }
             std::vector<std::filesystem::path> files(checkFiles.begin(), checkFiles.end());
-            if (files.empty()) files = vt::SceneFilesIn(SceneDir());
-            for (const auto& p : vt::CheckScenes(files, app.GetTypes(), nullptr)) {
+            if (files.empty()) files = vt::SceneFilesIn(assetRoot / "scenes");
+            vt::AssetLookup assets = [&app](std::string_view kind, std::string_view name) {
+                return app.GetAudio().FindAsset(kind, name);
+            };
+            for (const auto& p : vt::CheckScenes(files, app.GetTypes(), assets)) {
                 std::cout << p.Line() << "\n";
                 ++problems;
             }

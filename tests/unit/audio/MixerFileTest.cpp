@@ -1,0 +1,64 @@
+#include "platform/audio/MixerFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+#include "AudioFixture.h"
+#include "platform/audio/AudioMixer.h"
+
+namespace vt::test {
+namespace {
+
+// A file of its own under the test's temporary folder.
+std::filesystem::path MixerFileWith(const std::string& text) {
+    static int counter = 0;
+    const auto file = std::filesystem::path(::testing::TempDir()) /
+                      ("vt-mixers-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json");
+    std::ofstream(file) << text;
+    return file;
+}
+
+TEST(MixerFile, DeclaresTheMixersTheirParametersAndGroups) {
+    AudioFixture f;
+    const auto file = MixerFileWith(R"({"mixers": [{"name": "GameMixer", "parameters": {"MusicVolume": -20, "SoundsVolume": 0},
+        "groups": [{"name": "Music", "volume": "MusicVolume"}, {"name": "Jingles", "parent": "Music"}]}]})");
+    EXPECT_TRUE(LoadMixers(*f.audio, file).empty());
+    AudioMixerRef mixer = f.audio->FindMixer("GameMixer");
+    ASSERT_NE(mixer, nullptr);
+    float db = 1;
+    EXPECT_TRUE(mixer->GetFloat("MusicVolume", db));
+    EXPECT_FLOAT_EQ(db, -20.0f);
+    ASSERT_NE(mixer->FindGroup("Jingles"), nullptr);
+    EXPECT_NEAR(mixer->FindGroup("Jingles")->Gain(), 0.1f, 1e-4f) << "through its parent's volume";
+    EXPECT_NE(f.audio->FindAsset("mixergroup", "GameMixer/Music"), nullptr);
+}
+
+TEST(MixerFile, EveryFaultIsOneLineNamingTheFile) {
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"{", "not valid JSON"},
+        {R"({"mixer": []})", "holds {\"mixers\": [...]}"},
+        {R"({"mixers": [{"parameters": {}}]})", "every mixer needs a \"name\""},
+        {R"({"mixers": [{"name": "M", "parameters": {"V": "loud"}}]})", "M: V: expected decibels, a number"},
+        {R"({"mixers": [{"name": "M", "groups": [{"name": "G", "volume": "Nope"}]}]})", "M: G: no parameter \"Nope\""},
+        {R"({"mixers": [{"name": "M", "groups": [{"name": "G", "parent": "Gone"}]}]})", "M: G: no parent group \"Gone\""},
+    };
+    for (const auto& c : cases) {
+        AudioFixture f;
+        const auto file = MixerFileWith(c.text);
+        const auto problems = LoadMixers(*f.audio, file);
+        ASSERT_EQ(problems.size(), 1u) << c.text;
+        EXPECT_NE(problems[0].find(c.line), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find(file.string() + ": "), std::string::npos) << problems[0];
+        std::filesystem::remove(file);
+    }
+    AudioFixture f;
+    EXPECT_EQ(LoadMixers(*f.audio, "/nonexistent/mixers.json").size(), 1u);
+}
+
+}  // namespace
+}  // namespace vt::test
