@@ -2,6 +2,7 @@
 
 #include "core/RunValues.h"
 #include "platform/anim/AnimTypes.h"
+#include "platform/app/LinkOpener.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/paths/PathTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterPathTypes(types);
     RegisterUiTypes(types);
     RegisterAnimTypes(types);
+    RegisterAppTypes(types);
 }
 
 }  // namespace vt
