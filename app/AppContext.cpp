@@ -4,11 +4,13 @@
 #include "core/RunValues.h"
 #include "platform/audio/MixerFile.h"
 #include "platform/scene_io/SceneFile.h"
+#include "services/ServiceTypes.h"
 
 namespace vt {
 
 AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings settings, bool headless) {
     RunValues::ResetForNewRun();
+    ResetServiceStatics();
     RegisterGameTypes(types_, statics_);
     prefs_ = std::make_unique<Prefs>(prefsFile, log_);
     engine_ = std::make_unique<Engine>(log_, settings);
@@ -17,6 +19,7 @@ AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings 
     engine_->Provide<StaticFields>(&statics_);
     engine_->Provide<EventSystem>(&events_);
     engine_->Provide<Random>(&random_);
+    engine_->Provide<ServiceIds>(&serviceIds_);
     audio_ = std::make_unique<AudioSystem>(*engine_);
     engine_->Provide<AudioSystem>(audio_.get());
     engine_->Provide<AudioClips>(&audio_->Clips());
@@ -67,6 +70,15 @@ std::vector<std::string> AppContext::LoadAssets(const std::filesystem::path& ass
             log_.Write(line);
             lines.push_back(std::move(line));
         }
+    const auto ids = assetRoot / "config" / "services.json";
+    if (std::filesystem::exists(ids)) {
+        std::vector<std::string> problems;
+        serviceIds_ = ServiceIds::Load(ids, problems);
+        for (auto& line : problems) {
+            log_.Write(line);
+            lines.push_back(std::move(line));
+        }
+    }
     for (auto& line : LoadBuildList(assetRoot / "scenes")) lines.push_back(std::move(line));
     return lines;
 }

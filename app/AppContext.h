@@ -19,6 +19,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Reflection.h"
+#include "services/ServiceIds.h"
 
 namespace vt {
 
@@ -37,7 +38,8 @@ public:
     StaticFields& GetStatics() { return statics_; }
     // Adds the scenes of a folder's build list; problems with the list are logged and returned.
     std::vector<std::string> LoadBuildList(const std::filesystem::path& sceneDir);
-    // The game's data: audio/mixers.json (when there) and scenes/buildlist.json under the root.
+    // The game's data under the root: audio/mixers.json and config/services.json (when there),
+    // and scenes/buildlist.json.
     std::vector<std::string> LoadAssets(const std::filesystem::path& assetRoot);
     ~AppContext();
 
@@ -55,6 +57,8 @@ public:
     LocalAnalytics& GetAnalytics() { return *analytics_; }
     LocalRemoteConfig& GetRemoteConfig() { return *remote_; }
     LocalShareService& GetShare() { return *share_; }
+    LocalPushService& GetPush() { return *push_; }
+    ServiceIds& GetServiceIds() { return serviceIds_; }
 
 private:
     Log log_;
@@ -64,6 +68,7 @@ private:
     DrivingControls controls_;
     EventSystem events_;
     Random random_;
+    ServiceIds serviceIds_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioSystem> audio_;

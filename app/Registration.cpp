@@ -9,6 +9,7 @@
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/ui/UiTypes.h"
+#include "services/ServiceTypes.h"
 
 namespace vt {
 
@@ -25,6 +26,7 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterUiTypes(types);
     RegisterAnimTypes(types);
     RegisterAppTypes(types);
+    RegisterServiceTypes(types, statics);
 }
 
 }  // namespace vt

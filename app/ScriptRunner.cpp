@@ -302,6 +302,35 @@ private:
         Nothing("\"" + target + "\" has no " + (operation ? "operation" : "field") + " \"" + member + "\"");
     }
 
+    // A field's value; "TARGET.field[k]" and "TARGET.field[k].key" reach into a list of records
+    // (`expect field Ads._FloatValues[0].value == 4`).
+    Json FieldValue(const std::string& spec) {
+        const auto open = spec.rfind('[');
+        const auto close = spec.rfind(']');
+        if (open != std::string::npos && close != std::string::npos && open < close &&
+            spec.find('/', close) == std::string::npos) {
+            std::string key;
+            if (close + 1 < spec.size()) {
+                if (spec[close + 1] != '.') Nothing("\"" + spec + "\": expected .key after ]");
+                key = spec.substr(close + 2);
+            }
+            const std::string index = spec.substr(open + 1, close - open - 1);
+            double k = -1;
+            if (!ParseNumber(index, k) || k < 0 || k != std::floor(k)) Nothing("\"" + spec + "\": bad index");
+            auto [c, name] = Member(spec.substr(0, open), false);
+            const Json list = TypeOf(*c).Field(name)->get(*c);
+            if (!list.is_array()) Nothing("\"" + name + "\" is not a list");
+            if (static_cast<std::size_t>(k) >= list.size())
+                Nothing("\"" + name + "\" has " + std::to_string(list.size()) + " entries");
+            const Json& entry = list[static_cast<std::size_t>(k)];
+            if (key.empty()) return entry;
+            if (!entry.is_object() || !entry.contains(key)) Nothing("entry " + index + " of \"" + name + "\" has no \"" + key + "\"");
+            return entry[key];
+        }
+        auto [c, name] = Member(spec, false);
+        return TypeOf(*c).Field(name)->get(*c);
+    }
+
     const TypeSpec& TypeOf(Component& c) {
         const TypeSpec* type = app_.GetTypes().Of(c);
         if (!type) Nothing("an undeclared component");
@@ -423,8 +452,7 @@ private:
         }
         if (kind == "field") {
             need(3);
-            auto [c, name] = Member(w[at + 1].text, false);
-            const Json value = TypeOf(*c).Field(name)->get(*c);
+            const Json value = FieldValue(w[at + 1].text);
             got = Show(value);
             return Check(value, w, at + 2);
         }
@@ -786,7 +814,8 @@ private:
             } else if (arg(1) == "complete") {
                 if (!ads.CompleteVideo()) Nothing("no rewarded video is showing");
             } else if (arg(1) == "skip") {
-                if (!ads.SkipVideo()) Nothing("no video is showing");
+                // The player closes the full-screen ad: the video early, or an interstitial.
+                if (!ads.SkipVideo() && !ads.CloseInterstitial()) Nothing("no video or interstitial is showing");
             } else if (arg(1) == "latency") {
                 ads.SetLatency(Number(w.at(2)));
             } else {
@@ -824,8 +853,7 @@ private:
             if (op->takesArgument && w.size() < 3) Nothing(name + " needs an argument");
             if (std::string error = op->call(*c, w.size() > 2 ? ValueOf(w[2]) : Json()); !error.empty()) Nothing(error);
         } else if (cmd == "get") {
-            auto [c, name] = Member(arg(1), false);
-            out_ << arg(1) << " = " << Show(TypeOf(*c).Field(name)->get(*c)) << "\n" << std::flush;
+            out_ << arg(1) << " = " << Show(FieldValue(arg(1))) << "\n" << std::flush;
         } else if (cmd == "set") {
             if (arg(1) == "timescale") {
                 E().GetTime().SetTimeScale(Number(w.at(2)));

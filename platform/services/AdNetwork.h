@@ -101,8 +101,10 @@ public:
     virtual std::unique_ptr<InterstitialAd> CreateInterstitial(std::string unitId) = 0;
     // There is one rewarded video per app, shared by every screen that offers it.
     virtual RewardedVideo& Rewarded() = 0;
-    // The mediation test screen.
+    // The mediation test screen, and who hears when the player dismisses it (on the frame thread;
+    // empty: nobody).
     virtual void OpenTestSuite(std::string appId) = 0;
+    virtual void SetTestSuiteDismissed(std::function<void()> handler) = 0;
 };
 
 }  // namespace vt

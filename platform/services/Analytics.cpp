@@ -11,4 +11,12 @@ bool Analytics::IsValidName(std::string_view name) {
     return true;
 }
 
+bool Analytics::IsValidEventName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxEventNameLength) return false;
+    if (name.front() == ' ' || name.back() == ' ') return false;
+    for (char c : name)
+        if (c < 0x20 || c > 0x7e) return false;
+    return true;
+}
+
 }  // namespace vt

@@ -16,10 +16,14 @@ public:
     using ParamValue = std::variant<std::int64_t, double, std::string>;
     using Params = std::vector<std::pair<std::string, ParamValue>>;
 
-    // Event, parameter and property names: a letter, then letters, digits or '_', at most this
-    // long. Anything else is refused, so a typo shows in the log instead of in a report.
+    // Parameter and property names: a letter, then letters, digits or '_', at most this long.
+    // Anything else is refused, so a typo shows in the log instead of in a report.
     static constexpr std::size_t kMaxNameLength = 40;
     static bool IsValidName(std::string_view name);
+    // Event names are the game's own words ("Game_Started...", "Main Cam Enabled"): printable
+    // ASCII, no blank at either end, at most this long.
+    static constexpr std::size_t kMaxEventNameLength = 100;
+    static bool IsValidEventName(std::string_view name);
 
     virtual ~Analytics() = default;
 

@@ -156,6 +156,18 @@ void LocalAdNetwork::OpenTestSuite(std::string appId) {
     engine_.GetLog().Write("ads: mediation test suite opened for " + testSuiteAppId_);
 }
 
+bool LocalAdNetwork::CloseTestSuite() {
+    if (!testSuiteOpen_) return false;
+    testSuiteOpen_ = false;
+    engine_.GetLog().Write("ads: mediation test suite dismissed");
+    std::weak_ptr<int> alive = alive_;
+    engine_.Post([this, alive] {
+        if (alive.expired()) return;
+        if (auto handler = testSuiteDismissed_) handler();
+    });
+    return true;
+}
+
 LocalAdNetwork::AdId LocalAdNetwork::Register(Record record) {
     const AdId id = nextId_++;
     records_.emplace(id, std::move(record));
@@ -283,7 +295,7 @@ bool LocalAdNetwork::TapAd(AdKind kind) {
     for (AdId id : order_) {
         const Record& r = records_.at(id);
         const bool banner = r.kind == AdKind::Banner && r.loaded && !r.hidden &&
-                            (r.width == kRectWidth && r.height == kRectHeight) == (kind == AdKind::Rect);
+                            IsRectangle(r.height) == (kind == AdKind::Rect);
         if ((kind == AdKind::Banner || kind == AdKind::Rect) && banner) {
             Raise(id, AdEventType::Opening);
             Raise(id, AdEventType::LeavingApplication);
@@ -331,7 +343,7 @@ bool LocalAdNetwork::AdShown(AdKind kind) const {
         case AdKind::Banner:
         case AdKind::Rect:
             for (const ShownBanner& b : ShownBanners())
-                if ((b.width == kRectWidth && b.height == kRectHeight) == (kind == AdKind::Rect)) return true;
+                if (IsRectangle(b.height) == (kind == AdKind::Rect)) return true;
             return false;
     }
     return false;

@@ -44,8 +44,9 @@ public:
         double countdownSeconds = 5.0;  // of a full-screen ad in a window
         AdReward reward{"coins", 10.0};
     };
-    static constexpr int kRectWidth = 300;
-    static constexpr int kRectHeight = 250;
+    // A banner this tall or taller is a rectangle (medium rectangle and the like), not a strip.
+    static constexpr int kRectMinHeight = 100;
+    static bool IsRectangle(int height) { return height >= kRectMinHeight; }
     static constexpr const char* kNoFill = "No fill";
     static constexpr const char* kNotInitialized = "Not initialized";
 
@@ -62,13 +63,15 @@ public:
     std::unique_ptr<InterstitialAd> CreateInterstitial(std::string unitId) override;
     RewardedVideo& Rewarded() override;
     void OpenTestSuite(std::string appId) override;
+    void SetTestSuiteDismissed(std::function<void()> handler) override { testSuiteDismissed_ = std::move(handler); }
 
     bool IsInitialized() const { return initialized_; }
     const std::string& AppId() const { return appId_; }
     int TestSuiteOpenings() const { return testSuiteOpenings_; }
     const std::string& TestSuiteAppId() const { return testSuiteAppId_; }
     bool IsTestSuiteOpen() const { return testSuiteOpen_; }
-    void CloseTestSuite() { testSuiteOpen_ = false; }
+    // The player dismisses the test screen; its handler runs at the start of the next frame.
+    bool CloseTestSuite();
 
     // Settings; they apply to requests made from then on.
     void SetScripted(bool scripted) { scripted_ = scripted; }
@@ -106,7 +109,7 @@ public:
     std::vector<ShownBanner> ShownBanners() const;  // in order of creation
     bool IsInterstitialShowing() const;
     bool IsRewardedShowing() const;
-    // Banner counts banners other than the 300x250 rectangle, which is Rect.
+    // Banner counts the strips; Rect the rectangles (see IsRectangle).
     bool AdShown(AdKind kind) const;
 
     // Threaded mode: blocks until the worker has handed every queued event to the engine, or the
@@ -180,6 +183,7 @@ private:
     int testSuiteOpenings_ = 0;
     bool testSuiteOpen_ = false;
     std::string testSuiteAppId_;
+    std::function<void()> testSuiteDismissed_;
 
     // Frame thread only.
     std::unordered_map<AdId, Record> records_;

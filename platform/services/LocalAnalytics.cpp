@@ -115,7 +115,7 @@ void LocalAnalytics::SetCollectionEnabled(bool enabled) {
 
 void LocalAnalytics::LogEvent(std::string_view name, const Params& params) {
     if (!enabled_) return;
-    if (!IsValidName(name)) {
+    if (!IsValidEventName(name)) {
         log_.Write("analytics: event name '" + std::string(name) + "' is not valid; dropped");
         return;
     }

@@ -94,9 +94,10 @@ TEST_F(AnalyticsTest, NamesThatAreNotValidAreRefusedWithALogLine) {
         bool valid;
     };
     const std::vector<Case> cases = {
-        {"level_start", true}, {"L2", true}, {std::string(40, 'a'), true}, {"", false},
-        {"2fast", false},      {"_x", false}, {"has space", false},        {std::string(41, 'a'), false},
-        {"bus-stop", false},
+        {"level_start", true},       {"Game_Started...", true}, {"Main Cam Enabled", true},
+        {std::string(100, 'a'), true}, {"", false},             {" lead", false},
+        {"trail ", false},           {"tab\there", false},      {"caf\xc3\xa9", false},
+        {std::string(101, 'a'), false},
     };
     for (const Case& c : cases) {
         log.Clear();
