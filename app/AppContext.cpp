@@ -2,6 +2,7 @@
 
 #include "app/Registration.h"
 #include "core/RunValues.h"
+#include "platform/audio/ClipList.h"
 #include "platform/audio/MixerFile.h"
 #include "platform/scene_io/SceneFile.h"
 #include "services/ServiceTypes.h"
@@ -64,6 +65,12 @@ std::vector<std::string> AppContext::LoadBuildList(const std::filesystem::path& 
 
 std::vector<std::string> AppContext::LoadAssets(const std::filesystem::path& assetRoot) {
     std::vector<std::string> lines;
+    const auto clips = assetRoot / "audio" / "clips.json";
+    if (std::filesystem::exists(clips))
+        for (auto& line : LoadClipList(audio_->Clips(), clips)) {
+            log_.Write(line);
+            lines.push_back(std::move(line));
+        }
     const auto mixers = assetRoot / "audio" / "mixers.json";
     if (std::filesystem::exists(mixers))
         for (auto& line : LoadMixers(*audio_, mixers)) {

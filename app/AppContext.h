@@ -38,8 +38,8 @@ public:
     StaticFields& GetStatics() { return statics_; }
     // Adds the scenes of a folder's build list; problems with the list are logged and returned.
     std::vector<std::string> LoadBuildList(const std::filesystem::path& sceneDir);
-    // The game's data under the root: audio/mixers.json and config/services.json (when there),
-    // and scenes/buildlist.json.
+    // The game's data under the root: audio/clips.json, audio/mixers.json and
+    // config/services.json (when there), and scenes/buildlist.json.
     std::vector<std::string> LoadAssets(const std::filesystem::path& assetRoot);
     ~AppContext();
 

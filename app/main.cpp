@@ -10,6 +10,7 @@
 
 #include "app/AppContext.h"
 #include "app/ScriptRunner.h"
+#include "platform/audio/ClipList.h"
 #include "platform/audio/MixerFile.h"
 #include "platform/scene_io/SceneFile.h"
 #include "core/Prefs.h"
@@ -99,6 +100,12 @@ int main(int argc, char** argv) {
             vt::AppContext app(scratch / "prefs.sqlite");
             app.GetLog().SetSinks({});
             const std::filesystem::path assetRoot = checkAssets.empty() ? SceneDir().parent_path() : std::filesystem::path(checkAssets);
+            const auto clips = assetRoot / "audio" / "clips.json";
+            if (std::filesystem::exists(clips))
+                for (const auto& line : vt::LoadClipList(app.GetAudio().Clips(), clips)) {
+                    std::cout << line << "\n";
+                    ++problems;
+                }
             const auto mixers = assetRoot / "audio" / "mixers.json";
             if (std::filesystem::exists(mixers))
                 for (const auto& line : vt::LoadMixers(app.GetAudio(), mixers)) {

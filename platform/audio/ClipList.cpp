@@ -1,0 +1,45 @@
+#include "platform/audio/ClipList.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/AudioClips.h"
+
+namespace vt {
+
+std::vector<std::string> LoadClipList(AudioClips& clips, const std::filesystem::path& file) {
+    const std::string where = file.string() + ": ";
+    std::ifstream in(file);
+    if (!in) return {where + "cannot be read"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (j.is_discarded()) return {where + "not valid JSON"};
+    if (!j.is_object() || !j.contains("clips") || !j["clips"].is_array()) return {where + "holds {\"clips\": [...]}"};
+    std::vector<std::string> problems;
+    std::set<std::string> seen;
+    for (const auto& c : j["clips"]) {
+        if (!c.is_object() || !c.contains("name") || !c["name"].is_string() || c["name"].get<std::string>().empty()) {
+            problems.push_back(where + "every clip needs a \"name\"");
+            continue;
+        }
+        const std::string name = c["name"].get<std::string>();
+        if (!c.contains("seconds") || !c["seconds"].is_number() || !std::isfinite(c["seconds"].get<double>()) ||
+            c["seconds"].get<double>() <= 0.0) {
+            problems.push_back(where + name + ": \"seconds\" must be a length above 0");
+            continue;
+        }
+        if (!seen.insert(name).second) {
+            problems.push_back(where + name + ": listed twice");
+            continue;
+        }
+        clips.Add(name, c["seconds"].get<double>());
+    }
+    return problems;
+}
+
+}  // namespace vt
