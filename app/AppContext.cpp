@@ -5,13 +5,11 @@
 #include "platform/audio/ClipList.h"
 #include "platform/audio/MixerFile.h"
 #include "platform/scene_io/SceneFile.h"
-#include "services/ServiceTypes.h"
 
 namespace vt {
 
 AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings settings, bool headless) {
-    RunValues::ResetForNewRun();
-    ResetServiceStatics();
+    ResetGameStatics();
     RegisterGameTypes(types_, statics_);
     prefs_ = std::make_unique<Prefs>(prefsFile, log_);
     engine_ = std::make_unique<Engine>(log_, settings);

@@ -9,7 +9,9 @@
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/ui/UiTypes.h"
+#include "route/RouteTypes.h"
 #include "services/ServiceTypes.h"
+#include "session/GameManagerU.h"
 
 namespace vt {
 
@@ -27,6 +29,15 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterAnimTypes(types);
     RegisterAppTypes(types);
     RegisterServiceTypes(types, statics);
+    RegisterRouteTypes(types, statics);
+    RegisterSessionTypes(types, statics);
+}
+
+void ResetGameStatics() {
+    RunValues::ResetForNewRun();
+    ResetServiceStatics();
+    ResetRouteStatics();
+    GameManagerU::ResetForNewRun();
 }
 
 }  // namespace vt

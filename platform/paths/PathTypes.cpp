@@ -1,5 +1,6 @@
 #include "platform/paths/PathTypes.h"
 
+#include "platform/paths/NavAgent.h"
 #include "platform/paths/PathFollower.h"
 #include "platform/runtime/Reflection.h"
 
@@ -22,6 +23,11 @@ void RegisterPathTypes(TypeRegistry& types) {
         .Operation("Pause", &PathFollower::Pause)
         .Operation("Resume", &PathFollower::Resume)
         .Operation("Stop", &PathFollower::Stop);
+    types.Add<NavAgent>("NavAgent")
+        .Field("speed", &NavAgent::speed)
+        .Field("angularSpeed", &NavAgent::angularSpeed)
+        .Field("stoppingDistance", &NavAgent::stoppingDistance)
+        .Property("destination", &NavAgent::Destination, &NavAgent::SetDestination);
 }
 
 }  // namespace vt

@@ -1,0 +1,84 @@
+#include "route/RouteTypes.h"
+
+#include "platform/runtime/Reflection.h"
+#include "route/PassengerTrigger.h"
+#include "route/RouteStatics.h"
+
+namespace vt {
+
+void PassengerTrigger::ResetForNewRun() {
+    instance = nullptr;
+    RefuelBool = false;
+    Refueling = false;
+    CoinsCount = 0;
+    cashcount = 0;
+    CheckpostCount = 0;
+    IsCamToAnimate = true;
+}
+
+void RegisterRouteTypes(TypeRegistry& types, StaticFields& statics) {
+    types.Add<PassengerTrigger>("PassengerTrigger")
+        .Field("warmingPanel", &PassengerTrigger::warmingPanel)
+        .Field("MainBG", &PassengerTrigger::MainBG)
+        .Field("TimerBG", &PassengerTrigger::TimerBG)
+        .Field("CoinsBG", &PassengerTrigger::CoinsBG)
+        .Field("CashBg", &PassengerTrigger::CashBg)
+        .Field("CheckpointsCounterObj", &PassengerTrigger::CheckpointsCounterObj)
+        .Field("TollPlaza", &PassengerTrigger::TollPlaza)
+        .Field("TollPlaza2", &PassengerTrigger::TollPlaza2)
+        .Field("SpeedLimitText", &PassengerTrigger::SpeedLimitText)
+        .Field("OverSpeedText", &PassengerTrigger::OverSpeedText)
+        .Field("MotorWayStarted", &PassengerTrigger::MotorWayStarted)
+        .Field("cashDeductCounter", &PassengerTrigger::cashDeductCounter)
+        .Field("RefuelCompleted", &PassengerTrigger::RefuelCompleted)
+        .Field("GameCanvas", &PassengerTrigger::GameCanvas)
+        .Field("waitASecond", &PassengerTrigger::waitASecond)
+        .Field("ShowCashDeductParent", &PassengerTrigger::ShowCashDeductParent)
+        .Field("ParkingImage", &PassengerTrigger::ParkingImage)
+        .Field("showCashDeductText", &PassengerTrigger::showCashDeductText)
+        .Field("CoinBonusText", &PassengerTrigger::CoinBonusText)
+        .Field("CashCountText", &PassengerTrigger::CashCountText)
+        .Field("HealthBarforBus", &PassengerTrigger::HealthBarforBus)
+        .Field("HealthBar", &PassengerTrigger::HealthBar)
+        .Field("HeathlBar2", &PassengerTrigger::HeathlBar2)
+        .Field("DollarLogo", &PassengerTrigger::DollarLogo)
+        .Field("propBool", &PassengerTrigger::propBool)
+        .Field("hurbool", &PassengerTrigger::hurbool)
+        .Field("car1bool", &PassengerTrigger::car1bool)
+        .Field("speedLimitBool", &PassengerTrigger::speedLimitBool)
+        .Field("CompletedLevel", &PassengerTrigger::CompletedLevel)
+        .Field("coinsCountText", &PassengerTrigger::coinsCountText)
+        .Field("CheckpostBool", &PassengerTrigger::CheckpostBool)
+        .Field("HandBrakeBool", &PassengerTrigger::HandBrakeBool)
+        .Field("stopMinute", &PassengerTrigger::stopMinute)
+        .Field("CheckpointsCounter", &PassengerTrigger::CheckpointsCounter)
+        .Field("massBus", &PassengerTrigger::massBus);
+    statics.Bind("PassengerTrigger.RefuelBool", &PassengerTrigger::RefuelBool);
+    statics.Bind("PassengerTrigger.Refueling", &PassengerTrigger::Refueling);
+    statics.Bind("PassengerTrigger.CoinsCount", &PassengerTrigger::CoinsCount);
+    statics.Bind("PassengerTrigger.cashcount", &PassengerTrigger::cashcount);
+    statics.Bind("PassengerTrigger.CheckpostCount", &PassengerTrigger::CheckpostCount);
+    statics.Bind("PassengerTrigger.IsCamToAnimate", &PassengerTrigger::IsCamToAnimate);
+    statics.Bind("pickupPoints.StandNmber", &pickupPoints::StandNmber);
+    statics.Bind("PosDetect.PosCount", &PosDetect::PosCount);
+    statics.Bind("PosDetect.PosBoolForPlayer", &PosDetect::PosBoolForPlayer);
+    statics.Bind("PosDetect.PosBoolForAIBus", &PosDetect::PosBoolForAIBus);
+    statics.Bind("PosDetect1.PosCountNew", &PosDetect1::PosCountNew);
+    statics.Bind("PosDetect1.PosBoolForPlayer_1", &PosDetect1::PosBoolForPlayer_1);
+    statics.Bind("PosDetect1.PosBoolForAIBus_1", &PosDetect1::PosBoolForAIBus_1);
+    statics.Bind("Refuel1.refillBool", &Refuel1::refillBool);
+}
+
+void ResetRouteStatics() {
+    PassengerTrigger::ResetForNewRun();
+    pickupPoints::StandNmber = 0;
+    PosDetect::PosCount = 0;
+    PosDetect::PosBoolForPlayer = false;
+    PosDetect::PosBoolForAIBus = false;
+    PosDetect1::PosCountNew = 0;
+    PosDetect1::PosBoolForPlayer_1 = false;
+    PosDetect1::PosBoolForAIBus_1 = false;
+    Refuel1::refillBool = false;
+}
+
+}  // namespace vt
