@@ -1,0 +1,58 @@
+#include "platform/audio/ClipList.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/audio/AudioClips.h"
+
+namespace vt::test {
+namespace {
+
+std::filesystem::path ClipFileWith(const std::string& text) {
+    static int counter = 0;
+    const auto file = std::filesystem::path(::testing::TempDir()) /
+                      ("vt-clips-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json");
+    std::ofstream(file) << text;
+    return file;
+}
+
+TEST(ClipList, NamesTheClipsWithTheirLengths) {
+    AudioClips clips;
+    const auto file = ClipFileWith(R"({"clips": [{"name": "Horn", "seconds": 0.8}, {"name": "Music", "seconds": 64}]})");
+    EXPECT_TRUE(LoadClipList(clips, file).empty());
+    ASSERT_NE(clips.Find("Horn"), nullptr);
+    EXPECT_DOUBLE_EQ(clips.Find("Horn")->length, 0.8);
+    EXPECT_EQ(clips.Count(), 2u);
+}
+
+TEST(ClipList, BadEntriesAreLeftOutWithOneLineEach) {
+    const struct {
+        const char* text;
+        const char* problem;
+        std::size_t kept;
+    } cases[] = {
+        {"not json", "not valid JSON", 0},
+        {R"({"sounds": []})", "holds {\"clips\"", 0},
+        {R"({"clips": [{"seconds": 1}, {"name": "A", "seconds": 1}]})", "every clip needs a \"name\"", 1},
+        {R"({"clips": [{"name": "A", "seconds": 0}]})", "A: \"seconds\" must be a length above 0", 0},
+        {R"({"clips": [{"name": "A", "seconds": "long"}]})", "A: \"seconds\" must be a length above 0", 0},
+        {R"({"clips": [{"name": "A", "seconds": 1}, {"name": "A", "seconds": 2}]})", "A: listed twice", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        AudioClips clips;
+        const auto file = ClipFileWith(c.text);
+        const auto problems = LoadClipList(clips, file);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(file.string()), std::string::npos);
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+        EXPECT_EQ(clips.Count(), c.kept);
+    }
+    AudioClips clips;
+    EXPECT_EQ(LoadClipList(clips, "/nonexistent/clips.json").size(), 1u);
+}
+
+}  // namespace
+}  // namespace vt::test
