@@ -3,6 +3,7 @@
 #include "platform/runtime/Reflection.h"
 #include "route/PassengerTrigger.h"
 #include "route/RouteStatics.h"
+#include "route/WheelRotation.h"
 
 namespace vt {
 
@@ -53,6 +54,7 @@ void RegisterRouteTypes(TypeRegistry& types, StaticFields& statics) {
         .Field("stopMinute", &PassengerTrigger::stopMinute)
         .Field("CheckpointsCounter", &PassengerTrigger::CheckpointsCounter)
         .Field("massBus", &PassengerTrigger::massBus);
+    types.Add<WheelRotation>("WheelRotation").Field("speed", &WheelRotation::speed);
     statics.Bind("PassengerTrigger.RefuelBool", &PassengerTrigger::RefuelBool);
     statics.Bind("PassengerTrigger.Refueling", &PassengerTrigger::Refueling);
     statics.Bind("PassengerTrigger.CoinsCount", &PassengerTrigger::CoinsCount);

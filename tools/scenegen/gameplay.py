@@ -1,0 +1,520 @@
+"""The two gameplay scenes: the Classic city (build index 2) and Kestrune, the scene of the
+Highway and Multiplayer modes (build index 3). One GameManagerU in each, every field of its
+record wired to an object of the scene."""
+
+import ui
+import texts
+import vehicles
+import world as wd
+from scene import Node
+
+GROUP_NAMES = ([f"Classic{k}" for k in range(1, 21)] + [f"Highway{k}" for k in range(1, 6)]
+               + [f"Multiplayer{k}" for k in range(1, 6)])
+BUS_NAMES = ["BUS", "6_bus_New_Compressed", "bus1", "5_opt", "bus1_A", "bus2_A_Compressed"]
+SLIDER_MIN = 0.0001  # above 0: the mixers take 20 log10 of the value
+GM_PATH = "GameManager"
+
+# The start marker of each route group, as the session places the bus: Classic 1..20, then
+# Highway 1..5 and Multiplayer 1..5.
+START_MARKERS = [0, 1, 1, 2, 2, 4, 22, 6, 7, 22, 6, 5, 10, 0, 0, 21, 12, 13, 14, 14] + list(range(15, 25))
+# Route groups whose bus takes the marker's position but another heading.
+HEADINGS = {10: lambda w: -90.0, 11: lambda w: w.markers[20][1], 17: lambda w: 0.0}
+
+
+def check_starts(w):
+    """Every route begins where its level puts the bus, facing the way the bus faces."""
+    for group, level in w.levels.items():
+        point, yaw = w.markers[START_MARKERS[group]]
+        if group in HEADINGS:
+            yaw = HEADINGS[group](w)
+        if abs(point[0] - level.start[0]) > 0.01 or abs(point[1] - level.start[1]) > 0.01:
+            raise ValueError(f"{level.title} starts at {level.start}, its marker is at {point}")
+        if abs((yaw - level.yaw + 180) % 360 - 180) > 0.5:
+            raise ValueError(f"{level.title} sets off at {level.yaw} degrees, its bus faces {yaw}")
+
+
+def gm(operation, argument=None):
+    return ui.handler("GameManagerU." + operation, argument, GM_PATH)
+
+
+class Hud:
+    """Everything on the gameplay canvas the session and the bus trigger rules point at."""
+
+
+def build_canvas(scene_kind):
+    h = Hud()
+    c = ui.canvas("Canvas")
+    h.canvas = c
+
+    # ---------------------------------------------------------------- the driving screen
+    gp = ui.panel(c, "GamePlayPanel", active=True, color=None)
+    h.GamePlayPanel = gp
+    h.TimerText = ui.group(gp, "TimerText", pos=(0, -60), size=(260, 80), anchor=ui.TOP)
+    ui.image(h.TimerText, "Backdrop", size=(260, 80), color=ui.GREY)
+    h.crntTime = ui.text(h.TimerText, "crntTime", "00:00", size=(240, 70), font=44)
+    cash = ui.group(gp, "Cash", pos=(-220, -60), size=(320, 70), anchor=ui.TOP_RIGHT)
+    ui.image(cash, "CashIcon", pos=(-130, 0), size=(56, 56), color=ui.YELLOW, sprite="cash")
+    h.TotalScore = ui.text(cash, "TotalScore", "0", pos=(30, 0), size=(240, 60), font=36, align="MiddleLeft")
+    lvl = ui.group(gp, "Level", pos=(180, -60), size=(300, 70), anchor=ui.TOP_LEFT)
+    ui.text(lvl, "Caption", "Level", pos=(-60, 0), size=(140, 60), font=32)
+    h.LevelNmbr = ui.text(lvl, "LevelNmbr", "1", pos=(70, 0), size=(100, 60), font=40)
+    fuel = ui.group(gp, "FuelGauge", pos=(180, -150), size=(300, 40), anchor=ui.TOP_LEFT)
+    ui.image(fuel, "Frame", size=(300, 40), color=ui.BLACK)
+    h.fuelImage = ui.image(fuel, "fuelImage", size=(290, 30), color=ui.GREEN, sprite="fuel",
+                           fillMethod="Horizontal", fillAmount=1)
+    h.watchVideoBtn = ui.button(gp, "watchVideoBtn", "Refuel (video)", pos=(180, -220), size=(300, 70),
+                                anchor=ui.TOP_LEFT, on_click=[gm("WatchVideo2")], active=False)
+    h.RefuelText = ui.text(gp, "RefuelText", "Fuel is low! Refuel at a fuel station.", pos=(0, 200),
+                           color=ui.RED, active=False)
+    h.WatchToRefuelReminder = ui.text(gp, "WatchToRefuelReminder", "Out of fuel? Watch a video to refuel.",
+                                      pos=(0, 140), active=False)
+    h.RobbersAlert = ui.text(gp, "RobbersAlert", "Robbers are coming! Keep driving!", pos=(0, 260),
+                             color=ui.RED, font=40, active=False)
+    h.checkpointBg = ui.image(gp, "checkpointBg", pos=(-220, -150), size=(320, 60), anchor=ui.TOP_RIGHT,
+                              color=ui.GREY, active=False)
+    ui.text(h.checkpointBg, "Caption", "Checkposts: 5", size=(300, 50), font=28)
+    h.CoinsTaskCompleteMsg = ui.text(gp, "CoinsTaskCompleteMsg", "Coins collected! Go to the terminal.",
+                                     pos=(0, 320), color=ui.YELLOW, active=False)
+    h.CashTaskCompleteMsg = ui.text(gp, "CashTaskCompleteMsg", "Cash collected! Go to the terminal.",
+                                    pos=(0, 320), color=ui.YELLOW, active=False)
+    h.checkpostTaskMsg = ui.text(gp, "checkpostTaskMsg", "All checkposts passed! Go to the terminal.",
+                                 pos=(0, 320), color=ui.YELLOW, active=False)
+    h.BrakeFailedNotify = ui.text(gp, "BrakeFailedNotify", "Your brakes have failed!", pos=(0, 260),
+                                  color=ui.RED, font=40, active=False)
+    h.CountDownTimer = ui.group(gp, "CountDownTimer", size=(300, 300), active=False)
+    h.CountDownObjects = [ui.text(h.CountDownTimer, name, label, size=(300, 300), font=160, active=False)
+                          for name, label in (("Three", "3"), ("Two", "2"), ("One", "1"), ("Go", "GO!"))]
+    h.PauseBtn = ui.button(gp, "PauseBtn", "II", pos=(-70, -60), size=(90, 90), anchor=ui.TOP_RIGHT,
+                           on_click=[gm("OnClickPause")])
+    h.RespawnBtn = ui.button(gp, "RespawnBtn", "Respawn", pos=(-140, -260), size=(200, 70), anchor=ui.TOP_RIGHT,
+                             on_click=[gm("PlayerRespawn")])
+    ui.button(gp, "ResetBtn", "Reset", pos=(-140, -340), size=(200, 70), anchor=ui.TOP_RIGHT,
+              on_click=[gm("ResetBus")])
+    h.CameraButtons = [
+        ui.button(gp, "CameraBtn", "Camera", pos=(-140, -420), size=(200, 70), anchor=ui.TOP_RIGHT),
+        ui.button(gp, "CameraBtnBus", "Camera", pos=(-140, -420), size=(200, 70), anchor=ui.TOP_RIGHT),
+    ]
+    h.InteriorImage = ui.image(gp, "InteriorImage", size=(1920, 1080), color=[1, 1, 1, 0.6], sprite="interior",
+                               touch=False)
+    h.ParkingSprite = ui.image(gp, "ParkingSprite", pos=(0, -180), size=(400, 40), anchor=ui.TOP, color=ui.GREEN,
+                               sprite="parking", fillMethod="Horizontal", fillAmount=0, active=False)
+    h.GearSprite = ui.image(gp, "GearSprite", pos=(-300, 200), size=(80, 80), anchor=ui.BOTTOM_RIGHT, sprite="gear_d")
+    h.RefuelCompleted = ui.text(gp, "RefuelCompleted", "Refuel completed!", pos=(0, 200), color=ui.GREEN,
+                                active=False)
+    h.enginePanel = ui.text(gp, "enginePanel", "Press the engine button to start the bus.", pos=(0, -260),
+                            active=False)
+    h.UItoHide = ui.group(gp, "UItoHide", pos=(0, 120), size=(700, 60), anchor=ui.BOTTOM)
+    ui.text(h.UItoHide, "Hint", "Follow the arrow to the next stop.", size=(700, 60), font=28)
+    h.PositionDisplay = ui.text(gp, "PositionDisplay", "1st", pos=(-320, -60), size=(140, 70), anchor=ui.TOP_RIGHT,
+                                font=40)
+    if scene_kind != "kestrune":
+        h.PositionDisplay.active = False
+
+    # The task display of the bus trigger rules.
+    main_bg = ui.image(gp, "MainBG", pos=(0, -260), size=(700, 90), anchor=ui.TOP, color=ui.GREY, active=False)
+    h.MainBG = main_bg
+    h.TimerBG = ui.image(main_bg, "TimerBG", pos=(-240, 0), size=(200, 80), color=ui.GREY, active=False)
+    ui.text(h.TimerBG, "Caption", "Time left", size=(190, 70), font=26)
+    h.CoinsBG = ui.image(main_bg, "CoinsBG", pos=(0, 0), size=(200, 80), color=ui.GREY, active=False)
+    h.coinsCountText = ui.text(h.CoinsBG, "coinsCountText", "0", size=(190, 70), font=32)
+    h.CashBg = ui.image(main_bg, "CashBg", pos=(0, 0), size=(200, 80), color=ui.GREY, active=False)
+    h.CashCountText = ui.text(h.CashBg, "CashCountText", "0", size=(190, 70), font=32)
+    h.CheckpointsCounterObj = ui.image(main_bg, "CheckpointsCounterObj", pos=(240, 0), size=(200, 80),
+                                       color=ui.GREY, active=False)
+    h.CheckpointsCounter = ui.text(h.CheckpointsCounterObj, "CheckpointsCounter", "0", size=(190, 70), font=32)
+    h.HealthBar = ui.image(main_bg, "HealthBar", pos=(240, 0), size=(220, 40), color=ui.BLACK, active=False)
+    h.HealthBarforBus = ui.image(h.HealthBar, "HealthBarforBus", size=(210, 30), color=ui.RED, sprite="health",
+                                 fillMethod="Horizontal", fillAmount=1)
+    h.HeathlBar2 = ui.image(main_bg, "HeathlBar2", pos=(240, -50), size=(220, 20), color=ui.RED, active=False)
+    h.ShowCashDeductParent = ui.image(gp, "ShowCashDeductParent", pos=(0, 120), size=(900, 90), color=ui.DIM,
+                                      active=False)
+    h.showCashDeductText = ui.text(h.ShowCashDeductParent, "showCashDeductText", "", size=(880, 80), font=30)
+    h.CoinBonusText = ui.text(gp, "CoinBonusText", "", pos=(0, 60), color=ui.YELLOW, font=48)
+    h.DollarLogo = ui.image(gp, "DollarLogo", pos=(0, -120), size=(120, 120), color=ui.YELLOW, sprite="dollar",
+                            active=False)
+    h.SpeedLimitText = ui.text(gp, "SpeedLimitText", "Speed limit 55 km/h", pos=(0, -340), color=ui.YELLOW,
+                               active=False)
+    h.OverSpeedText = ui.text(gp, "OverSpeedText", "Over speed! 300 cash fined.", pos=(0, -340), color=ui.RED,
+                              active=False)
+    h.waitASecond = ui.text(gp, "waitASecond", "Please wait...", pos=(0, -400), active=False)
+
+    # ---------------------------------------------------------------- the driving controls
+    grp = ui.group(c, "UIGrp", size=(1920, 1080))
+    h.UIGrp = grp
+    pedals = ui.group(grp, "Pedals", pos=(-330, 190), size=(600, 320), anchor=ui.BOTTOM_RIGHT)
+    h.BrakeBtn = ui.image(pedals, "BrakeBtn", pos=(-170, 0), size=(160, 240), color=ui.RED, sprite="brake")
+    h.BrakeBtn.comp("PedalHandler", role=1)
+    h.HandBrake = ui.image(pedals, "HandBrake", pos=(0, 0), size=(120, 200), color=ui.GREY, sprite="handbrake")
+    h.HandBrake.comp("PedalHandler", role=2)
+    h.GasBtn = ui.image(pedals, "GasBtn", pos=(170, 0), size=(160, 280), color=ui.GREEN, sprite="gas")
+    h.GasBtn.comp("PedalHandler", role=0)
+    steer = ui.group(grp, "Steering", pos=(330, 190), size=(600, 320), anchor=ui.BOTTOM_LEFT)
+    left = ui.image(steer, "Left", pos=(-150, 0), size=(180, 180), color=ui.GREY, sprite="arrow_left")
+    left.comp("PedalHandler", role=3)
+    right = ui.image(steer, "Right", pos=(150, 0), size=(180, 180), color=ui.GREY, sprite="arrow_right")
+    right.comp("PedalHandler", role=4)
+    wheel = ui.image(steer, "SteeringWheel", size=(300, 300), color=ui.WHITE, sprite="steering_wheel")
+    wheel.comp("SteeringWheelHandler", returnSpeed=2.5)
+
+    selector = ui.group(grp, "ControlSelector", pos=(0, 0), size=(600, 140), anchor=ui.RIGHT)
+    selector.comp("Animator", controller={
+        "entry": "Closed", "parameters": {"onOff": False},
+        "states": [{"name": "Closed", "clip": "SelectorOut", "length": 0.3},
+                   {"name": "Open", "clip": "SelectorIn", "length": 0.3}],
+        "transitions": [{"from": "Closed", "when": "onOff", "is": True, "to": "Open"},
+                        {"from": "Open", "when": "onOff", "is": False, "to": "Closed"}]})
+    h.control = ui.button(selector, "control", "Controls", pos=(-220, 0), size=(140, 100),
+                          on_click=[gm("ButtonsControl", "control")])
+    holder = selector.add(Node("controlHolder"))
+    holder.comp("RectTransform", anchoredPosition=[99.8, 0.9], sizeDelta=[420, 120], anchorMin=[0.5, 0.5],
+                anchorMax=[0.5, 0.5])
+    h.controlHolder = holder
+    h.gameplayControlTargetImages = scheme_buttons(holder, with_selector=True)
+    h.AutoDriveBtn = ui.button(grp, "AutoDriveBtn", "Auto", pos=(-140, -500), size=(200, 80), anchor=ui.TOP_RIGHT,
+                               on_click=[gm("ButtonsControl", "manual")], active=False)
+    h.ManualDriveBtn = ui.button(grp, "ManualDriveBtn", "Manual", pos=(-140, -500), size=(200, 80),
+                                 anchor=ui.TOP_RIGHT, on_click=[gm("ButtonsControl", "auto")], active=False)
+    # No target: the first visible vehicle, which is the player's (their buses come before the
+    # opponents in the scene), whichever of the six was chosen.
+    h.engineBtn = ui.button(grp, "engineBtn", "Engine", pos=(-560, 150), size=(150, 150), anchor=ui.BOTTOM_RIGHT,
+                            on_click=[ui.handler("VehicleController.StartEngine")], active=False)
+    h.gareButton = ui.button(grp, "gareButton", "R", pos=(-720, 150), size=(110, 110), anchor=ui.BOTTOM_RIGHT,
+                             on_click=[gm("SetGearValuetoReverse")])
+
+    # ---------------------------------------------------------------- the screens
+    d = ui.panel(c, "levelDescriptionPanel")
+    h.levelDescriptionPanel = d
+    ui.text(d, "Title", "Mission", pos=(0, 300), font=64)
+    missions = ui.group(d, "MissionTexts", size=(1200, 300))
+    h.MissionTexts = [ui.text(missions, GROUP_NAMES[k], s, size=(1200, 300), font=40, active=False)
+                      for k, s in enumerate(texts.MISSIONS)]
+    ui.button(d, "OK", "OK", pos=(0, -300), on_click=[gm("OnClickOK")])
+
+    p = ui.panel(c, "PausePanel")
+    h.PausePanel = p
+    ui.text(p, "Title", "Paused", pos=(0, 380), font=72)
+    ui.button(p, "Resume", "Resume", pos=(0, 220), on_click=[gm("OnClickResume")])
+    ui.button(p, "Restart", "Restart", pos=(0, 110), on_click=[gm("OnClickRestart")])
+    ui.button(p, "Home", "Home", pos=(0, 0), on_click=[gm("OnClickHome")])
+    h.AudioSlider = ui.slider(p, "AudioSlider", "Music", (0, -120), gm("Volume_Controller"), SLIDER_MIN)
+    h.SoundsSlider = ui.slider(p, "SoundsSlider", "Sounds", (0, -200), gm("Sounds_Controller"), SLIDER_MIN)
+    pc = ui.group(p, "Controls", pos=(0, -330), size=(700, 120))
+    h.pauseControlTargetImages = scheme_buttons(pc, with_selector=False)
+
+    lc = ui.panel(c, "levelCompletePanel")
+    h.levelCompletePanel = lc
+    ui.text(lc, "Title", "Level Complete!", pos=(0, 380), font=72, color=ui.YELLOW)
+    ui.text(lc, "RewardCaption", "Reward", pos=(-160, 250), size=(300, 60))
+    h.AcievedScore = ui.text(lc, "AcievedScore", "0", pos=(160, 250), size=(300, 60), font=44)
+    h.EarlyArrivalTimeObj = ui.group(lc, "EarlyArrivalTimeObj", pos=(0, 170), size=(700, 60), active=False)
+    ui.text(h.EarlyArrivalTimeObj, "Caption", "Time left", pos=(-160, 0), size=(300, 60))
+    h.ArrivalTimeText = ui.text(h.EarlyArrivalTimeObj, "ArrivalTimeText", "00:00", pos=(160, 0), size=(300, 60))
+    h.TotalTimeObj = ui.text(lc, "TotalTimeObj", "Total time 05:00", pos=(0, 110), active=False)
+    ui.button(lc, "Next", "Next", pos=(300, -300), on_click=[gm("OnClickNext")])
+    ui.button(lc, "Restart", "Restart", pos=(0, -300), on_click=[gm("OnClickRestart")])
+    ui.button(lc, "Home", "Home", pos=(-300, -300), on_click=[gm("OnClickHome")])
+    free = ui.button(lc, "FreeCash", "Free cash (video)", pos=(0, -120), size=(420, 90),
+                     on_click=[gm("WatchVideoToGiveCash")])
+    h.loadingTextComplete = ui.text(free, "loadingTextComplete", "", pos=(0, -70), size=(400, 50), font=26)
+    h.loadingTextComplete1 = ui.text(lc, "loadingTextComplete1", "1000 cash added!", pos=(0, -20),
+                                     color=ui.GREEN, active=False)
+    ui.button(lc, "Rate", "Rate us", pos=(-700, -420), size=(220, 80), on_click=[gm("OnClickRateUs")])
+
+    rw = ui.panel(c, "RewardPanel")
+    h.RewardPanel = rw
+    ui.text(rw, "Title", "Well driven!", pos=(0, 100), font=80, color=ui.YELLOW)
+    ui.text(rw, "Caption", "Counting your reward...", pos=(0, -40))
+
+    lf = ui.panel(c, "levelFailedPanel")
+    h.levelFailedPanel = lf
+    ui.text(lf, "Title", "Level Failed", pos=(0, 380), font=72, color=ui.RED)
+    ui.button(lf, "Restart", "Restart", pos=(-160, 220), on_click=[gm("OnClickRestart")])
+    ui.button(lf, "Home", "Home", pos=(160, 220), on_click=[gm("OnClickHome")])
+    skip = ui.button(lf, "SkipLevel", "Skip level (video)", pos=(0, 90), size=(420, 90),
+                     on_click=[gm("WatchVideoToUnlockLvl")])
+    h.loadingVideotextToNext = ui.text(skip, "loadingVideotextToNext", "", pos=(0, -70), size=(400, 50), font=26)
+    h.AudioSliderFailPanel = ui.slider(lf, "AudioSliderFailPanel", "Music", (0, -100), gm("Volume_Controller"),
+                                       SLIDER_MIN)
+    h.SoundsSliderFailPanel = ui.slider(lf, "SoundsSliderFailPanel", "Sounds", (0, -180), gm("Sounds_Controller"),
+                                        SLIDER_MIN)
+    fc = ui.group(lf, "Controls", pos=(0, -320), size=(700, 120))
+    h.FailControlTargetImages = scheme_buttons(fc, with_selector=False)
+
+    lo = ui.panel(c, "loadingPanel", color=ui.BLACK)
+    h.loadingPanel = lo
+    ui.text(lo, "Caption", "Loading...", pos=(0, 0), font=56)
+    ui.image(lo, "Bar", pos=(0, -120), size=(800, 30), color=ui.GREEN, fillMethod="Horizontal", fillAmount=0)
+
+    wv = ui.panel(c, "WatchVideoPanel")
+    h.WatchVideoPanel = wv
+    ui.text(wv, "Caption", "Your video is on its way...", pos=(0, 60), font=44)
+    ui.button(wv, "Close", "Back", pos=(0, -160), on_click=[gm("showGameplay")])
+
+    tw = ui.panel(c, "TapToWatch")
+    h.TapToWatch = tw
+    ui.text(tw, "Title", "Time is up!", pos=(0, 340), font=72, color=ui.RED)
+    ui.text(tw, "Caption", "Watch a video for one more minute", pos=(0, 250))
+    h.TapToReviveImage = ui.image(tw, "TapToReviveImage", pos=(0, 40), size=(260, 260), color=ui.YELLOW,
+                                  sprite="ring", fillMethod="Radial360", fillOrigin=2, fillAmount=1)
+    watch = ui.button(tw, "Watch", "Watch video", pos=(0, -170), size=(360, 90), on_click=[gm("TapToWatchAndcontinue")])
+    h.revivetext = ui.text(watch, "revivetext", "", pos=(0, -70), size=(360, 50), font=26)
+    h.NoThanksButtonForRevive = ui.button(tw, "NoThanksButtonForRevive", "No thanks", pos=(0, -330),
+                                          size=(260, 70), on_click=[gm("HideTapPanel"), gm("showLevelFailed")],
+                                          active=False)
+
+    rf = ui.panel(c, "RefillCashPanel")
+    h.RefillCashPanel = rf
+    ui.text(rf, "Title", "Refuel", pos=(0, 300), font=64)
+    ui.text(rf, "Caption", "Fill the tank for 200 cash, or watch a video.", pos=(0, 200))
+    ui.button(rf, "Pay", "Pay 200", pos=(-200, 40), on_click=[gm("RefillOnCash")])
+    video = ui.button(rf, "Video", "Watch video", pos=(200, 40), on_click=[gm("WatchVideo1")])
+    h.loading_text = ui.text(video, "loading_text", "", pos=(0, -70), size=(300, 50), font=26)
+    ui.button(rf, "Close", "Close", pos=(0, -200), on_click=[gm("CloseRefuelPopUp")])
+    h.NotEnoughCashText = ui.text(rf, "NotEnoughCashText", "", pos=(0, -100), color=ui.RED)
+    h.RefillSuccessfulPnl = ui.panel(c, "RefillSuccessfulPnl")
+    ui.text(h.RefillSuccessfulPnl, "Caption", "Refuel successful!", font=56, color=ui.GREEN)
+
+    rt = ui.panel(c, "RateUSPanel")
+    h.RateUSPanel = rt
+    ui.text(rt, "Title", "Enjoying the ride?", pos=(0, 300), font=56)
+    stars = ui.group(rt, "Stars", pos=(0, 120), size=(700, 120))
+    h.Starfill = []
+    for k in range(1, 6):
+        fill = Node(f"Starfill{k}", active=False)
+        ui.place(fill, size=(110, 110))
+        fill.comp("Image", color=ui.YELLOW, sprite="star_full")
+        # One or two stars ask for feedback, three and up for a rating in the store.
+        then = "Thansks" if k <= 2 else "RateUs"
+        ui.button(stars, f"Star{k}", None, pos=(-280 + 140 * (k - 1), 0), size=(120, 120),
+                  on_click=[gm(f"Star{k}"), gm(then)], sprite="star_empty", first_child=fill)
+        h.Starfill.append(fill)
+    h.ThanksBtn = ui.button(rt, "ThanksBtn", "Send feedback", pos=(0, -80), size=(380, 90),
+                            on_click=[gm("ThanksFtn")], active=False)
+    h.RateUsBtn = ui.button(rt, "RateUsBtn", "Rate us", pos=(0, -80), size=(380, 90), on_click=[gm("RateFtn")],
+                            active=False)
+    ui.button(rt, "Close", "Not now", pos=(0, -220), on_click=[gm("OnRateUsClosed")])
+
+    # The first-play tutorial (its steps are driven from the session).
+    tp = ui.panel(c, "TutorialPanel", color=[0, 0, 0, 0.4])
+    tp.comp("Button")
+    h.TutorialPanel = tp
+    h.TutorialObjects = [ui.text(tp, f"Step{k}", s, pos=(0, 200), size=(1100, 120), font=40, active=False)
+                         for k, s in enumerate(texts.TUTORIAL)]
+    h.MapArrowPointer = ui.image(tp, "MapArrowPointer", pos=(260, -320), size=(120, 120), anchor=ui.TOP_LEFT,
+                                 color=ui.YELLOW, sprite="arrow", active=False)
+
+    wp = ui.panel(c, "warmingPanel")
+    h.warmingPanel = wp
+    ui.text(wp, "Caption", "Drive carefully and follow the traffic rules.", pos=(0, 80), font=44)
+    ui.button(wp, "OK", "OK", pos=(0, -120), on_click=[gm("OnClickOKk")])
+    return h
+
+
+def scheme_buttons(parent, with_selector):
+    """The three control-scheme buttons (wheel, arrows, tilt); each button's first child is its
+    tick mark."""
+    nodes = []
+    for k, (name, label, mode) in enumerate((("SteerBtn", "Wheel", "steer"), ("ArrowsBtn", "Arrows", "button"),
+                                             ("TiltBtn", "Tilt", "tilt"))):
+        tick = Node("Tick", active=False)
+        ui.place(tick, pos=(40, 40), size=(40, 40))
+        tick.comp("Image", color=ui.GREEN, sprite="tick")
+        clicks = [gm("ChangeController", k)]
+        if with_selector:
+            clicks.append(gm("ButtonsControl", mode))
+        nodes.append(ui.button(parent, name, label, pos=(-140 + 140 * k, 0), size=(120, 100), on_click=clicks,
+                               first_child=tick))
+    return nodes
+
+
+def minimap(name, active):
+    c = ui.canvas(name, sort=1, active=active)
+    m = ui.place(Node("Map"), pos=(-200, -200), size=(340, 340), anchor=ui.TOP_RIGHT)
+    c.add(m)
+    m.comp("Image", color=[0.1, 0.12, 0.1, 0.85], sprite="map_frame")
+    m.comp("Minimap", zoom=220, fullScreenZoom=1400, rotateWithTarget=True)
+    m.comp("Button", onClick=[ui.handler("Minimap.Toggle", target=f"{name}/Map")])
+    return c
+
+
+def audio_source(name, clip, *, loop=False, volume=1.0, group="SoundsMixer/Sounds", active=True):
+    n = Node(name, active=active)
+    fields = {"volume": volume, "loop": loop, "playOnAwake": False, "outputGroup": group}
+    if clip:
+        fields["clip"] = clip
+    n.comp("AudioSource", **fields)
+    return n
+
+
+def build(scene_kind):
+    """scene_kind: "city" (Classic) or "kestrune" (Highway and Multiplayer)."""
+    w = wd.city_world() if scene_kind == "city" else wd.kestrune_world()
+    check_starts(w)
+    roots = []
+
+    ads = Node("AdsManager", prefab="ads")
+    roots.append(ads)
+    manager = Node(GM_PATH)
+    roots.append(manager)
+
+    start_point, start_yaw = w.markers[0 if scene_kind == "city" else 15]
+    camera = Node("MainCamera", pos=(start_point[0], 6, start_point[1] - 16), rot=(15, start_yaw, 0))
+    camera.comp("Camera", fieldOfView=60, nearClipPlane=0.3, farClipPlane=1000, isMain=True)
+    roots.append(camera)
+    cam_pos = Node("CameraPos", pos=(0, 6, -16), rot=(15, 0, 0))
+    roots.append(cam_pos)
+    temp_transform = Node("tempTransform")
+    roots.append(temp_transform)
+    sc_point, sc_yaw = w.props["StartingCamera"]
+    intro = Node("StartingCamera", pos=(sc_point[0], 40, sc_point[1]), rot=(25, sc_yaw, 0))
+    intro.comp("Camera", fieldOfView=55, nearClipPlane=0.3, farClipPlane=1500, isMain=False)
+    roots.append(intro)
+
+    # ---------------------------------------------------------------- the map
+    roots += w.env
+    gates_parent = w.districts["CityEnv1"] if scene_kind == "city" else w.districts["CityEnv"]
+    gates = gates_parent.child("CityGates")
+    enterance = [gates.add(wd.gate(f"Gate{k}", p)) for k, p in enumerate(w.gates)]
+    tolls = []
+    for k, (pt, yaw) in enumerate(w.toll_plazas):
+        t = Node("TollPlaza" if k == 0 else "TollPlaza2", pos=(pt[0], 0, pt[1]), rot=(0, yaw, 0))
+        # The barrier stands down until its state machine is switched on: then it lifts.
+        t.comp("Animator", enabled=False, controller={
+            "entry": "Lift", "states": [{"name": "Lift", "clip": "BarrierUp", "length": 1.5}]})
+        wd.add_visual(t.child("Barrier", pos=(0, 1.2, 0)), "barrier", [14, 0.3, 0.3])
+        wd.add_visual(t.child("Booth", pos=(-11, 1.5, 0)), "booth", [3, 3, 4])
+        tolls.append(t)
+    toll_parent = w.districts["CityEnv1"]
+    tolls = [toll_parent.add(t) for t in tolls]
+    tp_point, _ = w.props["triggercube"]
+    triggercube = Node("triggercube", pos=(tp_point[0], 1, tp_point[1]))
+    triggercube.comp("BoxCollider", size=[4, 2, 4], isTrigger=True)
+    roots.append(triggercube)
+
+    levels = Node("levelsdata")
+    for k, name in enumerate(GROUP_NAMES):
+        # A route group this map has no level for stays empty; it keeps the indices in place.
+        grp = levels.child(name, active=(k == 0))
+        if k in w.levels:
+            grp.add(wd.route_node(w.levels[k].points))
+    roots.append(levels)
+
+    positions = Node("playerPositions")
+    for k in range(25):
+        positions.add(wd.marker(f"Pos{k}", *w.markers[k]))
+    roots.append(positions)
+
+    ai_start = Node("AIStartPoint", pos=(w.ai_start[0][0], wd.MARKER_HEIGHT, w.ai_start[0][1]),
+                    rot=(0, w.ai_start[1], 0))
+    roots.append(ai_start)
+    ai_paths_root = Node("LevelAIBusPAthsData")
+    ai_paths = [ai_paths_root.add(wd.waypoints_node(f"AIPath{k}", pts, active=False))
+                for k, pts in enumerate(w.ai_paths)]
+    roots.append(ai_paths_root)
+
+    # ---------------------------------------------------------------- the buses
+    hud = build_canvas(scene_kind)
+    buses_root = Node("BusesToEnable")
+    buses = []
+    for name in BUS_NAMES:
+        b = Node(name, prefab="bus", tag="Player", active=False,
+                 pos=(start_point[0], wd.MARKER_HEIGHT, start_point[1]), rot=(0, start_yaw, 0))
+        b.comp("PassengerTrigger",
+               warmingPanel=hud.warmingPanel, MainBG=hud.MainBG, TimerBG=hud.TimerBG, CoinsBG=hud.CoinsBG,
+               CashBg=hud.CashBg, CheckpointsCounterObj=hud.CheckpointsCounterObj,
+               TollPlaza=tolls[0], TollPlaza2=tolls[1],
+               SpeedLimitText=hud.SpeedLimitText, OverSpeedText=hud.OverSpeedText,
+               RefuelCompleted=hud.RefuelCompleted, GameCanvas=hud.canvas, waitASecond=hud.waitASecond,
+               ShowCashDeductParent=hud.ShowCashDeductParent, ParkingImage=hud.ParkingSprite,
+               showCashDeductText=hud.showCashDeductText, CoinBonusText=hud.CoinBonusText,
+               CashCountText=hud.CashCountText, HealthBarforBus=hud.HealthBarforBus, HealthBar=hud.HealthBar,
+               HeathlBar2=hud.HeathlBar2, DollarLogo=hud.DollarLogo, coinsCountText=hud.coinsCountText,
+               CheckpointsCounter=hud.CheckpointsCounter)
+        buses.append(buses_root.add(b))
+    roots.append(buses_root)
+
+    ai_buses = []
+    for k in range(2):
+        pt, yaw = w.props[f"AI_BUS_{k}"]
+        b = Node(f"AI_BUS_{k}", prefab="aibus", tag="AI", active=False, pos=(pt[0], wd.MARKER_HEIGHT, pt[1]),
+                 rot=(0, yaw, 0))
+        # Enabled by the session when the race is set up; it keeps to its lane of the course.
+        b.comp("ComputerDriver", enabled=False, waypoints=ai_paths[w.ai_driver_path], loop=w.ai_loop, reachRadius=10,
+               bendSlowdown=0.6, minimumCornerSpeed=30)
+        ai_buses.append(b)
+        roots.append(b)
+    rc_point, rc_yaw = w.props["RobberCar"]
+    robber = vehicles.robber_car(rc_point, rc_yaw)
+    roots.append(robber)
+
+    # ---------------------------------------------------------------- sound
+    music = audio_source("GameplayMusic", "OldGameplaySound" if scene_kind == "city" else "NewGameplaySound",
+                         loop=True, group="MusicMixer/Music")
+    roots.append(music)
+    sounds = Node("Sounds")
+    horns = sounds.add(audio_source("TrafficHornSoundsObj", "TrafficHorn1", volume=0.7))
+    explosion = sounds.add(audio_source("ExplosionSound", "Explosion"))
+    fireworks_sound = sounds.add(audio_source("FireworksSounds", "Fireworks"))
+    roots.append(sounds)
+    fireworks = Node("FirewoksObj", active=False, pos=(0, 12, 0))
+    fireworks.comp("ParticleEffect", duration=4, looping=True, playOnEnable=True, emissionRate=120)
+    roots.append(fireworks)
+
+    roots.append(hud.canvas)
+    city_map = minimap("MinimaPCanvasCity", active=False)
+    kestrune_map = minimap("MiniMapCanvasKestrune", active=False)
+    roots += [city_map, kestrune_map]
+
+    manager.comp("GameManagerU",
+                 TrafficHornSoundsObj=horns, UIGrp=hud.UIGrp,
+                 StorePageLink=texts.STORE_PAGE, SupportEmail=texts.SUPPORT_MAIL,
+                 NewGameplaySound="NewGameplaySound", OldGameplaySound="OldGameplaySound",
+                 RacingModeMusic="RacingModeMusic",
+                 TutorialPanel=hud.TutorialPanel, engineBtn=hud.engineBtn,
+                 AI_BUS_0=ai_buses[0], AI_BUS_1=ai_buses[1], FirewoksObj=fireworks,
+                 LevelAIBusPAthsData=ai_paths, AI_BusesToEnable=ai_buses,
+                 TutorialObjects=hud.TutorialObjects, CountDownObjects=hud.CountDownObjects,
+                 Music=music, FireworksSounds=fireworks_sound, TrafficHornSounds=horns,
+                 TrafficHorns=["TrafficHorn1", "TrafficHorn2", "TrafficHorn3"],
+                 GameplayMusic=music, UItoHide=hud.UItoHide, levelsdata=levels,
+                 RobbersAlert=hud.RobbersAlert, checkpointBg=hud.checkpointBg,
+                 CityEnv=w.districts["CityEnv"], CityEnv1=w.districts["CityEnv1"], City2=w.districts["City2"],
+                 AcievedScore=hud.AcievedScore, TotalScore=hud.TotalScore,
+                 NoThanksButtonForRevive=hud.NoThanksButtonForRevive, playerPositions=positions,
+                 ExplosionSound=explosion, AIBus=ai_buses[0], CameraPos=cam_pos, cityEnterance=enterance,
+                 engineOnOff=["engine_on", "engine_off"],
+                 GamePlayPanel=hud.GamePlayPanel, PausePanel=hud.PausePanel, WatchVideoPanel=hud.WatchVideoPanel,
+                 levelDescriptionPanel=hud.levelDescriptionPanel, levelCompletePanel=hud.levelCompletePanel,
+                 RewardPanel=hud.RewardPanel, levelFailedPanel=hud.levelFailedPanel, loadingPanel=hud.loadingPanel,
+                 InteriorImage=hud.InteriorImage, triggercube=triggercube, enginePanel=hud.enginePanel,
+                 watchVideoBtn=hud.watchVideoBtn, RefuelText=hud.RefuelText,
+                 WatchToRefuelReminder=hud.WatchToRefuelReminder, BusesToEnable=buses, TimerText=hud.TimerText,
+                 EarlyArrivalTimeObj=hud.EarlyArrivalTimeObj, TotalTimeObj=hud.TotalTimeObj, TapToWatch=hud.TapToWatch,
+                 TotalTime=300, crntTime=hud.crntTime, ArrivalTimeText=hud.ArrivalTimeText,
+                 NotEnoughCashText=hud.NotEnoughCashText, RefillCashPanel=hud.RefillCashPanel,
+                 RefillSuccessfulPnl=hud.RefillSuccessfulPnl, MapArrowPointer=hud.MapArrowPointer,
+                 control=hud.control, engineButton=hud.engineBtn, gareButton=hud.gareButton,
+                 fuelImage=hud.fuelImage, loading_text=hud.loading_text,
+                 loadingVideotextToNext=hud.loadingVideotextToNext, revivetext=hud.revivetext,
+                 loadingTextComplete=hud.loadingTextComplete, loadingTextComplete1=hud.loadingTextComplete1,
+                 CameraButtons=hud.CameraButtons,
+                 Starfill1=hud.Starfill[0], Starfill2=hud.Starfill[1], Starfill3=hud.Starfill[2],
+                 Starfill4=hud.Starfill[3], Starfill5=hud.Starfill[4],
+                 ThanksBtn=hud.ThanksBtn, RateUsBtn=hud.RateUsBtn, RateUSPanel=hud.RateUSPanel,
+                 LevelNmbr=hud.LevelNmbr, MissionTexts=hud.MissionTexts,
+                 CoinsTaskCompleteMsg=hud.CoinsTaskCompleteMsg, CashTaskCompleteMsg=hud.CashTaskCompleteMsg,
+                 checkpostTaskMsg=hud.checkpostTaskMsg, BrakeBtn=hud.BrakeBtn, HandBrake=hud.HandBrake,
+                 GasBtn=hud.GasBtn, AutoDriveBtn=hud.AutoDriveBtn, ManualDriveBtn=hud.ManualDriveBtn,
+                 CountDownTimer=hud.CountDownTimer, BrakeFailedNotify=hud.BrakeFailedNotify,
+                 MinimaPCanvasCity=city_map, MiniMapCanvasKestrune=kestrune_map, RobbersCar=robber,
+                 TapToReviveImage=hud.TapToReviveImage, tempTransform=temp_transform, MainCamera=camera,
+                 RespawnBtn=hud.RespawnBtn, PauseBtn=hud.PauseBtn, controlHolder=hud.controlHolder,
+                 gameplayControlTargetImages=hud.gameplayControlTargetImages,
+                 pauseControlTargetImages=hud.pauseControlTargetImages,
+                 FailControlTargetImages=hud.FailControlTargetImages,
+                 mixer="MusicMixer", SoundsMixer="SoundsMixer",
+                 GearSprites=["gear_r", "gear_n", "gear_d"], GearSprite=hud.GearSprite,
+                 ParkingSprite=hud.ParkingSprite, RefuelCompleted=hud.RefuelCompleted,
+                 AudioSlider=hud.AudioSlider, SoundsSlider=hud.SoundsSlider,
+                 AudioSliderFailPanel=hud.AudioSliderFailPanel, SoundsSliderFailPanel=hud.SoundsSliderFailPanel)
+    return roots
