@@ -10,7 +10,9 @@
 #include "core/Prefs.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
+#include "route/PassengerTrigger.h"
 #include "services/AdsManager.h"
+#include "session/GameManagerU.h"
 
 namespace vt {
 
@@ -30,13 +32,29 @@ void Missing(Engine& engine, const char* flag, const char* target) {
     engine.GetLog().Write(std::string("reward \"") + flag + "\": no " + target + " is loaded; its part is skipped");
 }
 
-void WatchToUnlock(Engine& engine, Prefs&) { Missing(engine, "WatchToUnlock", "level session"); }
+// The level session of the loaded gameplay scene, or null (with the log line) when there is none.
+GameManagerU* Session(Engine& engine, const char* flag) {
+    GameManagerU* gm = GameManagerU::instance.Get();
+    if (!gm) Missing(engine, flag, "level session");
+    return gm;
+}
+
+void WatchToUnlock(Engine& engine, Prefs&) {
+    GameManagerU* gm = Session(engine, "WatchToUnlock");
+    if (!gm) return;
+    GameManagerU::SetShown(gm->levelFailedPanel, false);
+    gm->MoveOnWatchVideoToUnlockLvl();
+}
 
 void FreeCashMenu(Engine&, Prefs& prefs) { AddCash(prefs, 1000); }
 
 void FreeCashGameplay(Engine& engine, Prefs& prefs) {
     AddCash(prefs, 1000);
-    Missing(engine, "freecashGameplay", "level session");
+    GameManagerU* gm = Session(engine, "freecashGameplay");
+    if (!gm) return;
+    // The "Loading" text makes way for the paid message on the same panel.
+    if (Text* loading = gm->loadingTextComplete.Get()) loading->SetEnabled(false);
+    if (Text* paid = gm->loadingTextComplete1.Get()) paid->Owner().SetActive(true);
 }
 
 void StoreCash(Engine&, Prefs& prefs) { AddCash(prefs, 5000); }
@@ -46,11 +64,29 @@ void UnlockBus(Engine& engine, Prefs&) { Missing(engine, "UnlockBus", "bus store
 void UnlockLevel(Engine& engine, Prefs&) { Missing(engine, "WatchToDirectlyUnlockLevel", "level selection"); }
 
 void Revive(Engine& engine, Prefs& prefs) {
-    Missing(engine, "revive", "level session");
+    if (GameManagerU* gm = Session(engine, "revive")) {
+        if (Image* ring = gm->TapToReviveImage.Get()) ring->SetFillAmount(1.0f);
+        GameManagerU::SetShown(gm->TapToWatch, false);
+        gm->ShowMiniMapCanvas();
+    }
+    if (PassengerTrigger* trigger = PassengerTrigger::instance.Get()) {
+        if (GameObject* timerBg = trigger->TimerBG.Get()) timerBg->SetActive(true);
+    } else {
+        Missing(engine, "revive", "bus trigger");
+    }
+    // The session's frame rule turns this into the extra minute.
     prefs.SetInt("ExtraTime", 1);
 }
 
-void Refuel(Engine& engine, Prefs&) { Missing(engine, "refuell", "level session"); }
+void Refuel(Engine& engine, Prefs&) {
+    GameManagerU* gm = Session(engine, "refuell");
+    if (!gm) return;
+    gm->AddFuel(0.05f);
+    if (GameManagerU::Shown(gm->RefillCashPanel)) gm->DisbleOnVideoCompleted();
+    if (Image* gauge = gm->fuelImage.Get()) gauge->color = glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
+    gm->SetREfuelingBoolDefault();
+    GameManagerU::SetShown(gm->watchVideoBtn, false);
+}
 
 constexpr std::array<RewardRow, 8> kRewardRows = {{
     {"WatchToUnlock", WatchToUnlock},

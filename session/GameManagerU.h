@@ -251,8 +251,31 @@ public:
     void EmailUs();
     void Completed();
     static void RegisterOutcome(TypeBuilder<GameManagerU>& type);
+    // Link targets are configuration, so the scene sets them: the game's store page (rating) and
+    // the address the feedback mail goes to.
+    std::string StorePageLink;
+    std::string SupportEmail;
+    // The feedback mail's link for a device model and system description.
+    static std::string FeedbackMailUrl(const std::string& address, const std::string& deviceModel,
+                                       const std::string& operatingSystem);
+
+private:
+    Routine showRewardPanel();
+    Routine LevelCompletedRoutine();
+    Routine RatePanelRoutine();
+    // The pay-out, unlock and screen of a completed level; LevelComp runs it without the reward
+    // screen before it and adds level 16's arrival times.
+    void FinishLevel(bool immediate);
+    bool OpenLink(const std::string& url);
+    void HideTaskHud();
+    void ShowCompleteScreen();
+
+public:
 
     // ------------------------------------------------------------------ videos (SessionVideos.cpp)
+    void DisAbleRefillSuccessPnl();
+    // Raises the fuel gauge by rate × frame time, 1001 times over, each time capped at full.
+    void AddFuel(float rate);
     void showTapPanel();
     void HideTapPanel();
     void TapToWatchAndcontinue();

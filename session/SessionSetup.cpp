@@ -194,7 +194,11 @@ void SetUpMultiplayer(GameManagerU& gm) {
     if (!opponent) return;
     opponent->SetActive(true);
     if (GameObject* start = gm.AIBUSTransform.Get()) PlaceAt(opponent, start);
-    if (auto* driver = opponent->GetComponent<ComputerDriver>()) driver->SetEnabled(true);
+    if (auto* driver = opponent->GetComponent<ComputerDriver>()) {
+        // The course switched on for this level is the one the opponent drives.
+        if (GameObject* course = EntryAt(gm.LevelAIBusPAthsData, speeds.route)) driver->waypoints = course;
+        driver->SetEnabled(true);
+    }
     SetTopSpeed(opponent, onBus0 ? speeds.withBus0Opponent : speeds.otherOpponent);
     const float player = onBus0 ? speeds.withBus0Player : speeds.otherPlayer;
     if (player > 0.0f) SetTopSpeed(gm.playerNew.Get(), player);
