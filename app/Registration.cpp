@@ -6,6 +6,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/paths/PathTypes.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/ui/UiTypes.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterUiTypes(types);
     RegisterAnimTypes(types);
     RegisterAppTypes(types);
+    RegisterRenderTypes(types);
     RegisterServiceTypes(types, statics);
     RegisterRouteTypes(types, statics);
     RegisterSessionTypes(types, statics);

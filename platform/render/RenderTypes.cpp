@@ -1,0 +1,21 @@
+#include <algorithm>
+
+#include "platform/render/MeshRenderer.h"
+#include "platform/runtime/Reflection.h"
+
+namespace vt {
+
+void RegisterRenderTypes(TypeRegistry& types) {
+    types.Add<MeshRenderer>("MeshRenderer")
+        // 0 box, 1 cylinder, 2 sphere, 3 capsule, 4 plane.
+        .Property(
+            "shape", [](const MeshRenderer& m) { return static_cast<int>(m.shape); },
+            [](MeshRenderer& m, int shape) { m.shape = static_cast<MeshRenderer::Shape>(std::clamp(shape, 0, 4)); })
+        .Field("size", &MeshRenderer::size)
+        .Field("center", &MeshRenderer::center)
+        .Field("color", &MeshRenderer::color)
+        .Field("emissive", &MeshRenderer::emissive)
+        .Field("onMinimap", &MeshRenderer::onMinimap);
+}
+
+}  // namespace vt
