@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/AppContext.h"
+#include "app/Autopilot.h"
 #include "core/Prefs.h"
 #include "platform/physics/ComputerDriver.h"
 #include "platform/physics/DrivingControls.h"
@@ -902,29 +903,15 @@ private:
     // tagged "Route", from the first to the last, where it stops.
     void Autopilot(const std::string& onOff) {
         if (onOff != "on" && onOff != "off") Nothing("autopilot on|off");
-        VehicleController* bus = VehicleController::Current(E());
-        if (!bus) Nothing("no bus the player drives");
-        auto* driver = bus->GetComponent<ComputerDriver>();
         if (onOff == "off") {
-            if (driver && autopilot_ == driver) {
-                driver->SetEnabled(false);
-                bus->canControl = true;
-                bus->autoStartEngine = true;
-                bus->handbrakeInput = 0.0f;
-            }
+            if (ComputerDriver* driver = autopilot_.Get()) ReleaseAutopilot(*driver);
             autopilot_.Reset();
             return;
         }
-        GameObject* route = E().FindWithTag("Route");
-        if (!route) Nothing("no visible object tagged \"Route\" in this scene");
-        if (!driver) driver = &bus->Owner().AddComponent<ComputerDriver>();
-        driver->SetEnabled(false);
-        driver->waypoints = route;
-        driver->loop = false;
-        driver->fromFirstWaypoint = true;
-        driver->SetEnabled(true);
+        std::string error;
+        ComputerDriver* driver = EngageAutopilot(E(), error);
+        if (!driver) Nothing(error);
         autopilot_ = driver;
-        bus->StartEngine();
     }
 
     void Dump(GameObject& o, int depth) {

@@ -1,0 +1,40 @@
+#include "app/Autopilot.h"
+
+#include "platform/physics/ComputerDriver.h"
+#include "platform/physics/VehicleController.h"
+#include "platform/runtime/Engine.h"
+
+namespace vt {
+
+ComputerDriver* EngageAutopilot(Engine& engine, std::string& error) {
+    VehicleController* bus = VehicleController::Current(engine);
+    if (!bus) {
+        error = "no bus the player drives";
+        return nullptr;
+    }
+    GameObject* route = engine.FindWithTag("Route");
+    if (!route) {
+        error = "no visible object tagged \"Route\" in this scene";
+        return nullptr;
+    }
+    auto* driver = bus->GetComponent<ComputerDriver>();
+    if (!driver) driver = &bus->Owner().AddComponent<ComputerDriver>();
+    driver->SetEnabled(false);
+    driver->waypoints = route;
+    driver->loop = false;
+    driver->fromFirstWaypoint = true;
+    driver->SetEnabled(true);
+    bus->StartEngine();
+    return driver;
+}
+
+void ReleaseAutopilot(ComputerDriver& driver) {
+    driver.SetEnabled(false);
+    if (auto* bus = driver.GetComponent<VehicleController>()) {
+        bus->canControl = true;
+        bus->autoStartEngine = true;
+        bus->handbrakeInput = 0.0f;
+    }
+}
+
+}  // namespace vt
