@@ -25,4 +25,16 @@ struct Refuel1 {
     static inline bool refillBool = false;
 };
 
+// What a new level session starts from: no stand reached, no race position taken, no refill.
+inline void ClearLevelRouteStatics() {
+    pickupPoints::StandNmber = 0;
+    PosDetect::PosCount = 0;
+    PosDetect::PosBoolForPlayer = false;
+    PosDetect::PosBoolForAIBus = false;
+    PosDetect1::PosCountNew = 0;
+    PosDetect1::PosBoolForPlayer_1 = false;
+    PosDetect1::PosBoolForAIBus_1 = false;
+    Refuel1::refillBool = false;
+}
+
 }  // namespace vt

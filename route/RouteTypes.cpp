@@ -73,14 +73,7 @@ void RegisterRouteTypes(TypeRegistry& types, StaticFields& statics) {
 
 void ResetRouteStatics() {
     PassengerTrigger::ResetForNewRun();
-    pickupPoints::StandNmber = 0;
-    PosDetect::PosCount = 0;
-    PosDetect::PosBoolForPlayer = false;
-    PosDetect::PosBoolForAIBus = false;
-    PosDetect1::PosCountNew = 0;
-    PosDetect1::PosBoolForPlayer_1 = false;
-    PosDetect1::PosBoolForAIBus_1 = false;
-    Refuel1::refillBool = false;
+    ClearLevelRouteStatics();
 }
 
 }  // namespace vt

@@ -284,17 +284,10 @@ void GameManagerU::Awake() {
 
 void GameManagerU::Start() {
     count = 0;
-    pickupPoints::StandNmber = 0;
     PassengerTrigger::cashcount = 0;
     PassengerTrigger::CheckpostCount = 0;
     PassengerTrigger::CoinsCount = 0;
-    PosDetect::PosCount = 0;
-    PosDetect::PosBoolForPlayer = false;
-    PosDetect::PosBoolForAIBus = false;
-    PosDetect1::PosCountNew = 0;
-    PosDetect1::PosBoolForPlayer_1 = false;
-    PosDetect1::PosBoolForAIBus_1 = false;
-    Refuel1::refillBool = false;
+    ClearLevelRouteStatics();
 
     if (auto* app = GetEngine().FindService<Application>()) app->SetKeepScreenAwake(true);
     HideMiniMapCanvas();
