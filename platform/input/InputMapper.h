@@ -1,0 +1,87 @@
+#pragma once
+
+#include <SDL_events.h>
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/input/Gamepads.h"
+
+namespace vt {
+
+class Application;
+class ControllerDevices;
+class DrivingControls;
+class Engine;
+
+// Turns the window's keyboard, controller, mouse-motion and focus events into the game's
+// controls. Keys are read by their place on the keyboard (a US layout's names), so WASD sits
+// under the left hand on any layout:
+//   W/S/A/D or the arrows: gas, brake, steer (held)    space: hand brake (held)
+//   E: engine start    C: camera    P: pause    Escape: back key    F11: fullscreen    F3: overlay
+// Controllers (see Gamepads for the sticks): Start pauses, Back is the back key, X starts the
+// engine, Y is the camera button.
+// With the tilt scheme chosen, the left stick, the steering keys and the mouse's place across the
+// window all stand for the device tilt.
+//
+// Several sources combine: for each control the strongest counts, so letting go of one leaves
+// the others holding. The mapper presses the same on-screen handlers as the mouse and the game's
+// own rules do, and leaves them alone while nothing of its own is held: a pedal pressed with the
+// mouse, or held by the automatic drive, is not let go by a keyboard that is idle.
+class InputMapper {
+public:
+    // Controllers through SDL's game-controller API.
+    InputMapper(Engine& engine, DrivingControls& controls, Application& app);
+    // Controllers through the given devices (tests); they must outlive the mapper.
+    InputMapper(Engine& engine, DrivingControls& controls, Application& app, ControllerDevices& devices);
+    InputMapper(const InputMapper&) = delete;
+    InputMapper& operator=(const InputMapper&) = delete;
+    ~InputMapper();
+
+    // Every SDL event of the frame; commands run at once, held state waits for EndFrame.
+    void Handle(const SDL_Event& event);
+    // Once per frame, before the engine's frame: presses and lets go of the controls.
+    void EndFrame();
+
+    // Unset ones do nothing, except the engine start, which then starts the player's bus.
+    std::function<void()> onPause, onCamera, onEngineStart, onToggleFullscreen, onToggleOverlay;
+
+    // While a text field takes the keyboard, keys type rather than drive: presses are ignored,
+    // while releases still let go of what was held before.
+    void SetTyping(bool typing) { typing_ = typing; }
+    bool Typing() const { return typing_; }
+
+    std::size_t ControllerCount() const { return pads_.Count(); }
+    // -1 .. 1 from the pointer's place across the window; 0 while it is outside.
+    float MouseTilt() const;
+
+private:
+    // What the mapper writes, each with the value it last wrote (0: nothing held of its own).
+    enum Target : std::size_t { kGas, kBrake, kHandbrake, kSteerLeft, kSteerRight, kWheel, kTilt, kTargetCount };
+
+    void Key(const SDL_KeyboardEvent& key);
+    void Command(SDL_Scancode key);
+    void PadCommand(SDL_GameControllerButton button);
+    void Window(const SDL_WindowEvent& window);
+    void StartEngine();
+    void LoseFocus();
+    bool KeyHeld(SDL_Scancode a, SDL_Scancode b) const { return keys_[a] || keys_[b]; }
+    void Write(Target target, float value);
+
+    Engine& engine_;
+    DrivingControls& controls_;
+    Application& app_;
+    std::unique_ptr<ControllerDevices> ownDevices_;  // before pads_, which uses it
+    Gamepads pads_;
+    std::bitset<SDL_NUM_SCANCODES> keys_;
+    std::optional<int> mouseX_;  // the pointer's place in the window, while it is inside
+    std::optional<int> windowWidth_;  // as the window last reported it
+    bool typing_ = false;
+    std::array<float, kTargetCount> written_{};
+};
+
+}  // namespace vt

@@ -1,0 +1,172 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <string>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/input/ControllerDevices.h"
+#include "platform/input/InputMapper.h"
+#include "platform/physics/DrivingControls.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/HeadlessHost.h"
+
+namespace vt::test {
+
+// Controllers that exist only in the test: plugged in at a device index, opened and closed by
+// the mapper, holding whatever the test sets.
+class FakeControllers : public ControllerDevices {
+public:
+    struct Device {
+        SDL_JoystickID id = -1;
+        bool plugged = true;
+        bool open = false;
+        std::array<Sint16, SDL_CONTROLLER_AXIS_MAX> axes{};
+        std::bitset<SDL_CONTROLLER_BUTTON_MAX> buttons;
+    };
+    std::vector<Device> devices;  // by device index
+    int opens = 0, closes = 0;
+
+    // The device index an "added" event names.
+    int Plug(SDL_JoystickID id) {
+        Device d;
+        d.id = id;
+        devices.push_back(d);
+        return static_cast<int>(devices.size()) - 1;
+    }
+    Device* Find(SDL_JoystickID id) {
+        for (Device& d : devices)
+            if (d.id == id) return &d;
+        return nullptr;
+    }
+    int OpenNow() const {
+        return static_cast<int>(std::count_if(devices.begin(), devices.end(), [](const Device& d) { return d.open; }));
+    }
+
+    SDL_JoystickID Open(int deviceIndex) override {
+        if (deviceIndex < 0 || deviceIndex >= static_cast<int>(devices.size())) return -1;
+        Device& d = devices[static_cast<std::size_t>(deviceIndex)];
+        if (!d.plugged) return -1;
+        ++opens;
+        d.open = true;
+        return d.id;
+    }
+    void Close(SDL_JoystickID id) override {
+        if (Device* d = Find(id); d && d->open) {
+            d->open = false;
+            ++closes;
+        }
+    }
+    std::string Name(SDL_JoystickID id) const override { return "Pad " + std::to_string(id); }
+    Sint16 Axis(SDL_JoystickID id, SDL_GameControllerAxis axis) const override {
+        const Device* d = const_cast<FakeControllers*>(this)->Find(id);
+        return d && d->open ? d->axes[axis] : 0;
+    }
+    bool Button(SDL_JoystickID id, SDL_GameControllerButton button) const override {
+        const Device* d = const_cast<FakeControllers*>(this)->Find(id);
+        return d && d->open && d->buttons[button];
+    }
+};
+
+// SDL events as the window would hand them over.
+inline SDL_Event KeyEvent(SDL_Scancode code, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = code;
+    return e;
+}
+inline SDL_Event DeviceEvent(Uint32 type, Sint32 which) {
+    SDL_Event e{};
+    e.type = type;
+    e.cdevice.which = which;
+    return e;
+}
+inline SDL_Event AxisEvent(SDL_JoystickID id, SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = id;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = value;
+    return e;
+}
+inline SDL_Event ButtonEvent(SDL_JoystickID id, SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = id;
+    e.cbutton.button = static_cast<Uint8>(button);
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+inline SDL_Event WindowEvent(SDL_WindowEventID what, Sint32 data1 = 0, Sint32 data2 = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(what);
+    e.window.data1 = data1;
+    e.window.data2 = data2;
+    return e;
+}
+inline SDL_Event MouseAt(int x, int y = 300) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+constexpr Sint16 kFull = 32767;
+
+// An engine with the driving HUD's handlers (one pedal of each role and a wheel) and the mapper
+// fed by fake controllers. The controls are made before the engine and go after it, as in the app.
+struct InputFixture {
+    Log log;
+    DrivingControls controls;
+    Engine engine;
+    HeadlessHost host;
+    Application app;
+    FakeControllers pads;
+    InputMapper input;
+    std::array<PedalHandler*, 5> pedal{};  // by role
+    SteeringWheelHandler* wheel = nullptr;
+
+    explicit InputFixture(int scheme = 1)
+        : engine((log.SetSinks({}), log)), host(engine), app(engine), input(engine, controls, app, pads) {
+        engine.Provide<DrivingControls>(&controls);
+        engine.Provide<Application>(&app);
+        GameObject& hud = engine.CreateObject("Controls");
+        using Role = PedalHandler::Role;
+        for (Role role : {Role::Gas, Role::Brake, Role::Handbrake, Role::SteerLeft, Role::SteerRight}) {
+            auto& p = engine.CreateObject("Pedal", &hud).AddComponent<PedalHandler>();
+            p.role = role;
+            pedal[static_cast<std::size_t>(role)] = &p;
+        }
+        wheel = &engine.CreateObject("Wheel", &hud).AddComponent<SteeringWheelHandler>();
+        Scheme(scheme);
+    }
+    ~InputFixture() { engine.Provide<DrivingControls>(nullptr); }
+
+    // The game's schemes: 0 the on-screen wheel, 1 the arrow buttons, 2 tilt.
+    void Scheme(int index) {
+        controls.steerByWheel = index == 0;
+        controls.steerByTilt = index == 2;
+    }
+    PedalHandler& Pedal(PedalHandler::Role role) { return *pedal[static_cast<std::size_t>(role)]; }
+
+    void Send(const SDL_Event& e) { input.Handle(e); }
+    // One frame as the window runs it: its events, then the controls, then the engine.
+    void Frame(std::initializer_list<SDL_Event> events = {}) {
+        for (const SDL_Event& e : events) input.Handle(e);
+        input.EndFrame();
+        host.RunFrames(1);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+};
+
+}  // namespace vt::test
