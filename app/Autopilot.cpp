@@ -22,7 +22,8 @@ ComputerDriver* EngageAutopilot(Engine& engine, std::string& error) {
     driver->SetEnabled(false);
     driver->waypoints = route;
     driver->loop = false;
-    driver->fromFirstWaypoint = true;
+    // From the waypoint ahead of the bus: it may have been driven away from the start by hand.
+    driver->fromFirstWaypoint = false;
     driver->SetEnabled(true);
     bus->StartEngine();
     return driver;

@@ -1,5 +1,6 @@
 // vantrell: the game's one program. Subcommands add the headless front ends; with none it runs
 // the game.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -9,34 +10,39 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppContext.h"
+#include "app/Demo.h"
+#include "app/LevelChoice.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowApp.h"
 #include "platform/audio/ClipList.h"
 #include "platform/audio/MixerFile.h"
 #include "platform/scene_io/SceneFile.h"
 #include "core/Prefs.h"
-#include "platform/runtime/HeadlessHost.h"
 
 namespace {
-
-int RunGame(vt::AppContext& app) {
-    vt::Engine& engine = app.GetEngine();
-    if (engine.SceneCount() == 0) {
-        std::cout << "vantrell " << VANTRELL_VERSION << ": this build has no playable scene yet.\n"
-                  << "Stored preferences: " << app.GetPrefs().Path().string() << "\n";
-        engine.Quit();
-        return 0;
-    }
-    engine.LoadScene(0);
-    vt::HeadlessHost host(engine);
-    host.SetPaced(true);
-    host.RunUntilQuit();
-    return 0;
-}
 
 // Where the game's scene files are: $VANTRELL_ASSETS/scenes, or the source tree's.
 std::filesystem::path SceneDir() {
     if (const char* env = std::getenv("VANTRELL_ASSETS"); env && *env) return std::filesystem::path(env) / "scenes";
     return std::filesystem::path(VANTRELL_ASSET_DIR) / "scenes";
+}
+
+// "classic", "highway", "multiplayer" (any case) to 1, 2, 3.
+bool ParseMode(const std::string& name, int& mode) {
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    mode = vt::ModeFromName(lower);
+    if (mode != 0) return true;
+    std::cout << "vantrell: no mode \"" << name << "\" (classic, highway or multiplayer)\n";
+    return false;
+}
+
+// The game's data: clips, mixers, service ids, the scene build list. Problems are logged.
+void LoadGameAssets(vt::AppContext& app) { app.LoadAssets(SceneDir().parent_path()); }
+
+bool OffscreenVideo() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && std::string(driver) == "offscreen";
 }
 
 int ListPrefs(vt::Prefs& prefs, const std::string& key) {
@@ -84,6 +90,25 @@ int main(int argc, char** argv) {
     checkCmd->add_option("FILE", checkFiles, "scene files (default: every scene of the game)");
     checkCmd->add_option("--assets", checkAssets, "the asset folder the scenes draw on (default: the game's)");
 
+    // With no subcommand: the game in a window.
+    std::string modeName = "classic";
+    vt::WindowOptions window;
+    cli.add_option("--mode", modeName, "classic, highway or multiplayer (default: classic)");
+    cli.add_option("--level", window.level, "the level of that mode (default: 1)");
+    cli.add_option("--screenshot", window.screenshot, "render --frames frames, save this PNG and quit");
+    cli.add_option("--frames", window.frames, "quit after this many frames");
+    cli.add_option("--bench-frames", window.benchFrames,
+                   "render this many frames unthrottled on the autopilot and print their times");
+    cli.add_flag("--autopilot", window.autopilot, "confirm the level and let the bus drive its route");
+    cli.add_option("--quality", window.quality, "graphics quality to keep: low, medium or high");
+
+    auto* demoCmd = cli.add_subcommand("demo", "play a level headless on the autopilot, one line per second");
+    vt::DemoOptions demo;
+    std::string demoMode = "classic";
+    demoCmd->add_option("--mode", demoMode, "classic, highway or multiplayer (default: classic)");
+    demoCmd->add_option("--level", demo.level, "the level of that mode (default: 1)");
+    demoCmd->add_option("--seconds", demo.seconds, "how much game time to play (default: 60)");
+
     CLI11_PARSE(cli, argc, argv);
 
     if (*scriptCmd) {
@@ -128,7 +153,36 @@ int main(int argc, char** argv) {
         return problems ? 1 : 0;
     }
 
-    vt::AppContext app(prefsPath.empty() ? vt::Prefs::DefaultPath() : std::filesystem::path(prefsPath));
-    if (*prefsCmd) return ListPrefs(app.GetPrefs(), prefsKey);
-    return RunGame(app);
+    const std::filesystem::path prefsFile = prefsPath.empty() ? vt::Prefs::DefaultPath() : std::filesystem::path(prefsPath);
+    if (*prefsCmd) {
+        vt::AppContext app(prefsFile);
+        return ListPrefs(app.GetPrefs(), prefsKey);
+    }
+    if (*demoCmd) {
+        if (!ParseMode(demoMode, demo.mode)) return 1;
+        vt::AppContext app(prefsFile);
+        LoadGameAssets(app);
+        return vt::RunDemo(app, demo, std::cout);
+    }
+    if (!ParseMode(modeName, window.mode)) return 1;
+    std::string noWindow;
+    int result = 0;
+    {
+        vt::AppContext app(prefsFile, {}, false);
+        LoadGameAssets(app);
+        result = vt::RunWindow(app, window, std::cout, noWindow);
+    }
+    if (result != vt::kNoWindow) return result;
+    // Asked for an offscreen picture, a missing window is a failure; otherwise there is simply
+    // no display here, and the headless demo shows what the game does instead.
+    if (OffscreenVideo() || !window.screenshot.empty() || window.benchFrames > 0) {
+        std::cout << "vantrell: " << noWindow << "\n";
+        return 1;
+    }
+    std::cout << "vantrell: no display: " << noWindow << "; running the headless demo instead\n";
+    vt::AppContext app(prefsFile);
+    LoadGameAssets(app);
+    demo.mode = window.mode;
+    demo.level = window.level;
+    return vt::RunDemo(app, demo, std::cout);
 }

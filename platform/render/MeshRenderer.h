@@ -8,6 +8,7 @@
 
 namespace vt {
 
+class MeshRegistry;
 class TypeRegistry;
 
 // What an object looks like: one coloured primitive in the object's space. Composed models (a bus
@@ -29,6 +30,15 @@ public:
     bool emissive = false;
     // Drawn on the minimap's top-down view (roads, buildings, the bus).
     bool onMinimap = false;
+
+    // A window lists what it draws as meshes come and go, instead of searching the whole tree
+    // every frame; headless there is no list and these do nothing.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class MeshRegistry;
+    int listSlot_ = -1;  // place in the registry's list while listed
 };
 
 void RegisterRenderTypes(TypeRegistry& types);

@@ -1,9 +1,19 @@
 #include <algorithm>
 
+#include "platform/render/MeshRegistry.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/Reflection.h"
 
 namespace vt {
+
+void MeshRenderer::OnEnable() {
+    if (auto* list = GetEngine().FindService<MeshRegistry>()) list->Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (auto* list = GetEngine().FindService<MeshRegistry>()) list->Remove(*this);
+}
 
 void RegisterRenderTypes(TypeRegistry& types) {
     types.Add<MeshRenderer>("MeshRenderer")

@@ -6,6 +6,7 @@ passengers who leave by the right and by the left door. What comes after (engine
 wheels) is the bus's own.
 """
 
+import looks as lk
 from scene import Node
 from world import add_visual
 
@@ -23,7 +24,11 @@ SOUNDS = "SoundsMixer/Sounds"
 
 
 def _door(name, closes_on):
-    n = Node(name, pos=(1.3 if name == "RightDoor" else -1.3, 1.5, 4.6))
+    side = 1 if name == "RightDoor" else -1
+    n = Node(name, pos=(1.3 * side, 1.5, 4.6))
+    # The leaf from the skirt to the roof line, with its glass; what opens is this object.
+    n.components.append(lk.mesh(lk.BOX, [0.05, 2.6, 1.1], lk.BUMPER, center=[0, 0.2, 0]))
+    lk.part(n, "Glass", lk.BOX, [0.07, 1.9, 0.8], lk.DARK_GLASS, pos=(0, 0.45, 0))
     # The default state opens the door; a door closes when its parameter is set.
     n.comp("Animator", controller={
         "entry": "Open",
@@ -35,11 +40,67 @@ def _door(name, closes_on):
     return n
 
 
+def passenger_look(node, k, seated=False):
+    """A person: a capsule body in the colours of their clothes, a head, standing on the
+    object's origin (seated ones show only above the seat)."""
+    body = 1.1 if seated else 1.45
+    node.components.append(lk.mesh(lk.CAPSULE, [0.5, body, 0.38], lk.CLOTHES[k % len(lk.CLOTHES)],
+                                   center=[0, body / 2, 0]))
+    lk.part(node, "Head", lk.SPHERE, [0.3, 0.3, 0.3], lk.SKIN[k % len(lk.SKIN)], pos=(0, body + 0.17, 0))
+    return node
+
+
 def _passengers(name, count, x, z0, active):
     g = Node(name, active=active)
     for k in range(count):
-        g.child(f"Passenger{k}", pos=(x, 0.9 if name == "SeatedPassengers" else -0.5, z0 - 1.1 * k))
+        seated = name == "SeatedPassengers"
+        p = g.child(f"Passenger{k}", pos=(x, 0.9 if seated else -0.5, z0 - 1.1 * k))
+        passenger_look(p, k + len(name), seated)
     return g
+
+
+def wheel_look(wheel, diameter, width):
+    """A tyre with its hub on a wheel object the vehicle turns: the wheel's x axis is its axle,
+    and a cylinder stands along y, so the tyre lies on its side. The hub's bar shows the spin."""
+    tyre = lk.part(wheel, "Tyre", lk.CYLINDER, [diameter, width, diameter], lk.TYRE, rot=(0, 0, 90))
+    lk.part(tyre, "Hub", lk.CYLINDER, [diameter * 0.55, width + 0.04, diameter * 0.55], lk.HUB)
+    lk.part(tyre, "Spoke", lk.BOX, [diameter * 0.5, width + 0.06, 0.1], lk.BUMPER)
+    return wheel
+
+
+def _bus_body(b, livery, player):
+    """The coach around its collider (2.5 wide, 2.8 tall from 0.6 up, 12 long): livery, a row of
+    windows each side, windscreen, lights, bumpers, a destination sign, a roof."""
+    look = b.child("Body")
+    top = BODY_CENTER[1] + BODY[1] / 2
+    half_l = BODY[2] / 2
+    half_w = BODY[0] / 2
+    stripe = lk.WHITE if player else lk.rgb(0.95, 0.85, 0.2)
+    lk.part(look, "Windows", lk.BOX, [BODY[0] + 0.04, 1.05, BODY[2] - 2.2], lk.DARK_GLASS, pos=(0, top - 0.95, -0.5))
+    lk.part(look, "Stripe", lk.BOX, [BODY[0] + 0.03, 0.22, BODY[2] + 0.02], stripe, pos=(0, 1.55, 0))
+    lk.part(look, "Windscreen", lk.BOX, [BODY[0] - 0.2, 1.4, 0.06], lk.DARK_GLASS, pos=(0, top - 1.05, half_l + 0.02))
+    lk.part(look, "RearWindow", lk.BOX, [BODY[0] - 0.5, 0.8, 0.06], lk.DARK_GLASS, pos=(0, top - 0.85, -half_l - 0.02))
+    lk.part(look, "Sign", lk.BOX, [BODY[0] - 0.6, 0.28, 0.07], lk.SIGN_AMBER, pos=(0, top - 0.2, half_l + 0.03),
+            emissive=True)
+    lk.part(look, "Roof", lk.BOX, [BODY[0] - 0.2, 0.12, BODY[2] - 0.4], livery, pos=(0, top + 0.06, 0))
+    lk.part(look, "AirCon", lk.BOX, [1.4, 0.3, 2.6], lk.HUB, pos=(0, top + 0.25, -1.5))
+    for z, name in ((half_l + 0.08, "FrontBumper"), (-half_l - 0.08, "RearBumper")):
+        lk.part(look, name, lk.BOX, [BODY[0] + 0.05, 0.4, 0.18], lk.BUMPER, pos=(0, 0.85, z))
+    for x, side in ((-half_w + 0.35, "L"), (half_w - 0.35, "R")):
+        lk.part(look, f"Headlight{side}", lk.BOX, [0.4, 0.22, 0.06], lk.HEADLIGHT, pos=(x, 1.25, half_l + 0.03),
+                emissive=True)
+        lk.part(look, f"TailLight{side}", lk.BOX, [0.3, 0.4, 0.06], lk.TAIL_LIGHT, pos=(x, 1.35, -half_l - 0.03),
+                emissive=True)
+    # Pillars between the side windows.
+    for k in range(6):
+        lk.part(look, f"Pillar{k}", lk.BOX, [BODY[0] + 0.07, 1.05, 0.14], livery, pos=(0, top - 0.95, -5.0 + 1.9 * k))
+    # The skirt down to the kerb, open over the wheels so they show in their arches.
+    bottom = BODY_CENTER[1] - BODY[1] / 2
+    arches = sorted((z - WHEEL_RADIUS - 0.15, z + WHEEL_RADIUS + 0.15) for _, _, z, _, _ in WHEELS[::2])
+    edges = [-half_l] + [e for arch in arches for e in arch] + [half_l]
+    for k, (z0, z1) in enumerate(zip(edges[::2], edges[1::2])):
+        lk.part(look, f"Skirt{k}", lk.BOX, [BODY[0], 0.5, z1 - z0], livery, pos=(0, bottom - 0.22, (z0 + z1) / 2))
+    return look
 
 
 def bus(name, *, player):
@@ -62,7 +123,7 @@ def bus(name, *, player):
     wheels = b.child("Wheels")
     models = {}
     for wname, x, z, _, _ in WHEELS:
-        models[wname] = add_visual(wheels.child(wname, pos=(x, WHEEL_Y, z)), "wheel", [WHEEL_RADIUS * 2] * 3)
+        models[wname] = wheel_look(wheels.child(wname, pos=(x, WHEEL_Y, z)), WHEEL_RADIUS * 2, 0.36)
 
     b.comp("BoxCollider", size=BODY, center=BODY_CENTER)
     b.comp("Rigidbody", mass=9000, centerOfMass=[0, 0.7, 0])
@@ -79,7 +140,12 @@ def bus(name, *, player):
                loop=False, fromFirstWaypoint=True)
     b.comp("MinimapMarker", icon="bus" if player else "opponent", color=[0.2, 0.6, 1, 1] if player else [1, 0.3, 0.2, 1],
            size=1.0)
-    return add_visual(b, "bus", BODY)
+    kind = "bus" if player else "aibus"
+    add_visual(b, kind, BODY)
+    b.components[-1]["fields"]["center"] = list(BODY_CENTER)
+    from world import _KINDS  # the livery is the body's colour
+    _bus_body(b, _KINDS[kind][1], player)
+    return b
 
 
 def robber_car(point, yaw):
@@ -94,5 +160,26 @@ def robber_car(point, yaw):
                         ("RearRight", 0.8, -1.4)):
         wheel = wheels.child(wname, pos=(x, 0.35, z))
         wheel.comp("WheelRotation", speed=720)
-        add_visual(wheel, "wheel", [0.7, 0.7, 0.7])
-    return add_visual(c, "car", [2.0, 1.5, 4.6])
+        wheel_look(wheel, 0.7, 0.25)
+    car_look(c, "car", [2.0, 0.75, 4.6])
+    return c
+
+
+def car_look(c, kind, size):
+    """A saloon: the lower body (its colour from `kind`), a glass cabin with a roof, lights."""
+    w, h, length = size
+    add_visual(c, kind, size)
+    c.components[-1]["fields"]["center"] = [0, 0.35 + h / 2, 0]
+    look = c.child("Body")
+    body_top = 0.35 + h
+    lk.part(look, "Cabin", lk.BOX, [w - 0.2, 0.55, length * 0.5], lk.DARK_GLASS, pos=(0, body_top + 0.27, -0.2))
+    lk.part(look, "Roof", lk.BOX, [w - 0.3, 0.08, length * 0.44], lk.rgb(0.1, 0.1, 0.12), pos=(0, body_top + 0.58, -0.2))
+    for x, side in ((-w / 2 + 0.3, "L"), (w / 2 - 0.3, "R")):
+        lk.part(look, f"Headlight{side}", lk.BOX, [0.35, 0.15, 0.05], lk.HEADLIGHT, pos=(x, 0.8, length / 2 + 0.02),
+                emissive=True)
+        lk.part(look, f"TailLight{side}", lk.BOX, [0.35, 0.15, 0.05], lk.TAIL_LIGHT, pos=(x, 0.8, -length / 2 - 0.02),
+                emissive=True)
+    # The robbers' flashing bar (lit, so it reads from afar).
+    lk.part(look, "Beacon", lk.BOX, [0.9, 0.12, 0.25], lk.rgb(0.15, 0.35, 1.0), pos=(0, body_top + 0.68, -0.2),
+            emissive=True)
+    return c

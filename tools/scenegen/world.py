@@ -9,33 +9,68 @@ plane (y = 0), so the wheels never meet a kerb; buildings stand well back from t
 import random
 
 import geometry as g
+import looks as lk
 from scene import Node
 
 ROAD_THICKNESS = 0.2
 MARKER_HEIGHT = 0.5
+# The ground is drawn a little below the road tops (which lie on y = 0), so the two never fight
+# over the same depth; the wheels meet the collider, not the picture.
+GROUND_DROP = 0.12
+FLOOR = 3.5   # storey height of the buildings' window rows
+MARK_LIFT = 0.02  # lane markings stand this far above the road
 
 
-def visual(kind, size):
-    """The components that make a piece of the world visible. The renderer is still to come:
-    when it does, this is the one place that gives every road, building and bus its mesh."""
-    del kind, size
-    return []
+# Each kind's primitive and colour; a colour given to visual() wins.
+_KINDS = {
+    "ground": (lk.PLANE, lk.GRASS),
+    "field": (lk.PLANE, lk.FIELD),
+    "road": (lk.BOX, lk.ASPHALT),
+    "motorway": (lk.BOX, lk.MOTORWAY),
+    "building": (lk.BOX, lk.FACADES[0]),
+    "gate": (lk.BOX, lk.BARRIER_RED),
+    "barrier": (lk.BOX, lk.BARRIER_RED),
+    "booth": (lk.BOX, lk.FACADES[3]),
+    "bus": (lk.BOX, lk.rgb(0.96, 0.70, 0.10)),
+    "aibus": (lk.BOX, lk.rgb(0.78, 0.14, 0.12)),
+    "car": (lk.BOX, lk.rgb(0.12, 0.12, 0.14)),
+}
+_ON_MINIMAP = {"road", "motorway", "building", "bus", "aibus", "car"}
 
 
-def add_visual(node, kind, size):
-    for c in visual(kind, size):
+def visual(kind, size, color=None):
+    """The components that make a piece of the world visible: one primitive of the object's
+    size in its own space. Details (windows, wheels, markings) are children made beside it."""
+    shape, default = _KINDS[kind]
+    center = [0, -GROUND_DROP, 0] if shape == lk.PLANE else None
+    return [lk.mesh(shape, size, color or default, center=center, minimap=kind in _ON_MINIMAP)]
+
+
+def add_visual(node, kind, size, color=None):
+    for c in visual(kind, size, color):
         node.components.append(c)
     return node
 
 
-def ground(half):
+def ground(half, kind="ground", paved=None):
+    """The ground plane. `paved` (x0, z0, x1, z1): a part that the town's own pavements and
+    roads cover; the grass is drawn round it and not under it, as every pixel drawn twice
+    costs a software renderer dearly."""
     n = Node("Ground", tag="ground")
     n.comp("MeshCollider", vertices=[[-half, 0, -half], [half, 0, -half], [half, 0, half], [-half, 0, half]],
            indices=[0, 2, 1, 0, 3, 2])
-    return add_visual(n, "ground", [2 * half, 0, 2 * half])
+    if paved is None:
+        return add_visual(n, kind, [2 * half, 0, 2 * half])
+    x0, z0, x1, z1 = paved
+    strips = {"South": (-half, -half, half, z0), "North": (-half, z1, half, half),
+              "West": (-half, z0, x0, z1), "East": (x1, z0, half, z1)}
+    for name, (a0, b0, a1, b1) in strips.items():
+        strip = n.child(f"Grass{name}", pos=((a0 + a1) / 2, 0, (b0 + b1) / 2))
+        add_visual(strip, kind, [a1 - a0, 0, b1 - b0])
+    return n
 
 
-def road(name, a, b, width, extend=None):
+def road(name, a, b, width, extend=None, kind="road"):
     """A flat box from a to b (ground points), reaching `extend` past each end to close joins."""
     d = g.sub(b, a)
     run = g.length(d)
@@ -45,20 +80,75 @@ def road(name, a, b, width, extend=None):
     size = [width, ROAD_THICKNESS, run + 2 * extend]
     n = Node(name, tag="road", pos=(mid[0], -ROAD_THICKNESS / 2, mid[1]), rot=(0, g.yaw_of(*d), 0))
     n.comp("BoxCollider", size=size)
-    return add_visual(n, "road", size)
+    return add_visual(n, kind, size)
 
 
-def road_along(parent, prefix, points, width):
+def road_along(parent, prefix, points, width, kind="road"):
     """Chords of a curved road, each a flat box; consecutive chords overlap at their joins."""
     for i, (a, b) in enumerate(zip(points, points[1:])):
-        parent.add(road(f"{prefix}{i}", a, b, width, extend=1.0))
+        parent.add(road(f"{prefix}{i}", a, b, width, extend=1.0, kind=kind))
 
 
-def building(name, x, z, w, d, h):
+def _mark(parent, name, a, u, along, lateral, length, width, color):
+    """One painted stripe `length` long starting `along` metres from a, `lateral` to the right."""
+    r = g.right_of(u)
+    c = g.add(a, g.add(g.mul(u, along + length / 2), g.mul(r, lateral)))
+    return lk.part(parent, name, lk.BOX, [width, 0.03, length], color, pos=(c[0], MARK_LIFT, c[1]),
+                   rot=(0, g.yaw_of(*u), 0))
+
+
+def markings(parent, prefix, a, b, width, gaps=(), gap_half=None, dash=3.0, period=12.0, centre=lk.LINE_WHITE):
+    """The paint of a straight road from a to b: a dashed centre line and solid edge lines,
+    broken where other roads cross it (`gaps`: distances along the road)."""
+    run = g.length(g.sub(b, a))
+    u = g.norm(g.sub(b, a))
+    if gap_half is None:
+        gap_half = width / 2 + 2.0
+    cuts = sorted((max(0.0, s - gap_half), min(run, s + gap_half)) for s in gaps)
+    spans, at = [], 0.0
+    for c0, c1 in cuts:
+        if c0 > at:
+            spans.append((at, c0))
+        at = max(at, c1)
+    if at < run:
+        spans.append((at, run))
+    for k, (s0, s1) in enumerate(spans):
+        if s1 - s0 < 4.0:
+            continue
+        for side, lateral in (("L", -(width / 2 - 0.6)), ("R", width / 2 - 0.6)):
+            _mark(parent, f"{prefix}_{k}{side}", a, u, s0, lateral, s1 - s0, 0.22, lk.LINE_WHITE)
+        n = int((s1 - s0 - 4.0 + (period - dash)) // period)
+        first = s0 + (s1 - s0 - (n * period - (period - dash))) / 2
+        for j in range(max(n, 0)):
+            _mark(parent, f"{prefix}_{k}D{j}", a, u, first + j * period, 0.0, dash, 0.18, centre)
+
+
+def tree(parent, name, point, rng):
+    t = parent.child(name, pos=(point[0], 0, point[1]))
+    height = rng.uniform(4.0, 7.0)
+    lk.part(t, "Trunk", lk.CYLINDER, [0.45, height * 0.55, 0.45], lk.TRUNK, pos=(0, height * 0.275, 0))
+    crown = rng.uniform(3.0, 4.6)
+    lk.part(t, "Crown", lk.SPHERE, [crown, crown, crown], rng.choice(lk.LEAVES), pos=(0, height * 0.55 + crown * 0.35, 0))
+    return t
+
+
+def building(name, x, z, w, d, h, style=0, lit=False):
+    """A block with its storeys' windows round all four sides and a flat roof; `style` picks
+    the facade and the glass."""
     size = [w, h, d]
     n = Node(name, tag="building", pos=(x, h / 2, z))
     n.comp("BoxCollider", size=size)
-    return add_visual(n, "building", size)
+    add_visual(n, "building", size, lk.FACADES[style % len(lk.FACADES)])
+    glass = lk.LIT_WINDOW if lit else lk.GLASS[style % len(lk.GLASS)]
+    # A band of windows round every storey, standing a hand's width proud of the wall: one box
+    # a storey keeps a town of hundreds of buildings cheap to draw.
+    for f in range(int((h - 1.5) // FLOOR)):
+        y = -h / 2 + 1.6 + f * FLOOR + 0.8
+        lk.part(n, f"Windows{f}", lk.BOX, [w + 0.12, 1.6, d + 0.12], glass, pos=(0, y, 0), emissive=lit)
+    lk.part(n, "Roof", lk.BOX, [w + 0.5, 0.5, d + 0.5], lk.ROOF, pos=(0, h / 2 + 0.25, 0))
+    if h > 20:
+        lk.part(n, "RoofHouse", lk.BOX, [min(w, 8) * 0.6, 2.5, min(d, 8) * 0.6], lk.METAL, pos=(0, h / 2 + 1.75, 0))
+    return n
 
 
 def marker(name, point, yaw):
@@ -125,24 +215,77 @@ GATE_Z = 440.0
 OUTER_Z = 650.0
 
 
-def _city_block_buildings(parent, x0, x1, z0, z1, rng, prefix):
-    """Two or three buildings inside a block, clear of every street."""
-    ix0, ix1, iz0, iz1 = x0 + SETBACK, x1 - SETBACK, z0 + SETBACK, z1 - SETBACK
-    w = ix1 - ix0
-    d = iz1 - iz0
-    count = rng.choice([2, 3])
-    for k in range(count):
-        bw = w / count - 8
-        cx = ix0 + (k + 0.5) * w / count
-        depth = rng.uniform(0.45, 0.9) * d
-        cz = iz0 + depth / 2 if k % 2 == 0 else iz1 - depth / 2
-        parent.add(building(f"{prefix}_{k}", cx, cz, bw, depth, rng.choice([9, 12, 15, 18, 24, 30, 42])))
+KERB = 6.0               # pavement from the road's edge to the lawn
+FRONT = 16.0             # from a street's centre line to the buildings' fronts
+CORNER_CLEAR = 45.0      # along a street from a crossing, where the bends of the routes pass
+
+
+def _city_block(parent, x0, x1, z0, z1, rng, prefix):
+    """A block between four streets: a raised pavement round a lawn, rows of buildings facing
+    each street, trees on the corners. The corners stay open, as the routes' bends cut
+    across them."""
+    block = parent.child(prefix)
+    half = CITY_ROAD / 2
+    w, d = x1 - x0 - 2 * half, z1 - z0 - 2 * half
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    # The pavement round the block's edge and the lawn inside it, side by side rather than one
+    # over the other.
+    for name, (px, pz, sx, sz) in {"S": (cx, z0 + half + KERB / 2, w, KERB), "N": (cx, z1 - half - KERB / 2, w, KERB),
+                                   "W": (x0 + half + KERB / 2, cz, KERB, d - 2 * KERB),
+                                   "E": (x1 - half - KERB / 2, cz, KERB, d - 2 * KERB)}.items():
+        lk.part(block, f"Pavement{name}", lk.BOX, [sx, 0.14, sz], lk.PAVEMENT, pos=(px, 0.07, pz))
+    lk.part(block, "Lawn", lk.BOX, [w - 2 * KERB, 0.24, d - 2 * KERB], lk.LAWN, pos=(cx, 0.12, cz))
+    n = 0
+    # One row along each side, between the open corners; x across the row, depth into the block.
+    sides = [("S", (x0, z0), (1, 0), (0, 1)), ("N", (x1, z1), (-1, 0), (0, -1)),
+             ("W", (x0, z1), (0, -1), (1, 0)), ("E", (x1, z0), (0, 1), (-1, 0))]
+    for tag, corner, along, inward in sides:
+        at = CORNER_CLEAR
+        end = (x1 - x0 if along[0] else z1 - z0) - CORNER_CLEAR
+        while at < end - 12:
+            bw = min(rng.choice([16, 18, 20, 24, 28]), end - at)
+            depth = rng.choice([14, 16, 18, 20, 22])
+            h = rng.choice([9, 12, 12, 15, 18, 18, 21, 24, 30, 36])
+            mid = at + bw / 2
+            px = corner[0] + along[0] * mid + inward[0] * (FRONT + depth / 2)
+            pz = corner[1] + along[1] * mid + inward[1] * (FRONT + depth / 2)
+            # Width runs along the street: a row along x is w by depth, along z depth by w.
+            size_x, size_z = (bw, depth) if along[0] else (depth, bw)
+            block.add(building(f"{prefix}_{tag}{n}", px, pz, size_x, size_z, h, style=rng.randrange(99)))
+            n += 1
+            at += bw + rng.choice([3, 4, 6])
+    # A tower or a little park in the courtyard.
+    if rng.random() < 0.5:
+        block.add(building(f"{prefix}_Tower", cx, cz, 26, 26, rng.choice([42, 48, 54]), style=rng.randrange(99)))
+    else:
+        for k in range(3):
+            tree(block, f"{prefix}_Park{k}", (cx + rng.uniform(-25, 25), cz + rng.uniform(-25, 25)), rng)
+    # Trees on the open corners, on the lawn.
+    inset = half + KERB + 4
+    for k, (sx, sz) in enumerate(((x0, z0), (x1, z0), (x0, z1), (x1, z1))):
+        ix = 1 if sx == x0 else -1
+        iz = 1 if sz == z0 else -1
+        for j, (ax, az) in enumerate(((inset, inset + 12), (inset + 12, inset))):
+            tree(block, f"{prefix}_Tree{k}{j}", (sx + ix * ax, sz + iz * az), rng)
+
+
+def _city_markings(parent, xs, zs, prefix):
+    """The paint of a district's streets, broken at every crossing."""
+    zmin, zmax = CITY_Z[0], CITY_Z[-1]
+    for x in xs:
+        markings(parent, f"{prefix}Avenue{x}", (x, zmin), (x, zmax), CITY_ROAD, gaps=[z - zmin for z in CITY_Z])
+    for z in zs:
+        x0, x1 = xs[0], xs[-1]
+        markings(parent, f"{prefix}Street{z}", (x0, z), (x1, z), CITY_ROAD, gaps=[x - x0 for x in CITY_X if x0 <= x <= x1])
 
 
 def city_world():
     w = World()
-    rng = random.Random(20)
-    w.env.append(ground(1500))
+    looks = random.Random(71)
+    # The western district's streets and blocks pave all of it; the rest is grass.
+    half_road = CITY_ROAD / 2
+    w.env.append(ground(1500, paved=(CITY_X[0] - half_road, CITY_Z[0] - half_road, CITY_EAST + half_road,
+                                     CITY_Z[-1] + half_road)))
 
     city = Node("CityEnv")
     city2 = Node("City2", active=False)   # shown from Classic level 11 on
@@ -163,17 +306,24 @@ def city_world():
     b2 = city2.child("Buildings")
     for i, (x0, x1) in enumerate(zip(CITY_X, CITY_X[1:])):
         for j, (z0, z1) in enumerate(zip(CITY_Z, CITY_Z[1:])):
-            _city_block_buildings(b1 if x1 <= CITY_EAST else b2, x0, x1, z0, z1, rng, f"Block{i}{j}")
+            _city_block(b1 if x1 <= CITY_EAST else b2, x0, x1, z0, z1, looks, f"Block{i}{j}")
+    west = [x for x in CITY_X if x <= CITY_EAST]
+    _city_markings(city.child("Markings"), west, CITY_Z, "")
+    _city_markings(city2.child("Markings"), [x for x in CITY_X if x >= CITY_EAST], CITY_Z, "East")
 
     # Out through the gates and back: the checkpost run of Classic level 18.
     oroads = outskirts.child("Roads")
     oroads.add(road("WestGateRoad", (-200, zmax), (-200, OUTER_Z), CITY_ROAD))
     oroads.add(road("OuterRoad", (-200, OUTER_Z), (0, OUTER_Z), CITY_ROAD))
     oroads.add(road("EastGateRoad", (0, OUTER_Z), (0, zmax), CITY_ROAD))
+    om = outskirts.child("Markings")
+    markings(om, "WestGateRoad", (-200, zmax), (-200, OUTER_Z), CITY_ROAD, gaps=[0, OUTER_Z - zmax])
+    markings(om, "OuterRoad", (-200, OUTER_Z), (0, OUTER_Z), CITY_ROAD, gaps=[0, 200])
+    markings(om, "EastGateRoad", (0, OUTER_Z), (0, zmax), CITY_ROAD, gaps=[0, OUTER_Z - zmax])
     ob = outskirts.child("Buildings")
-    ob.add(building("Depot", -100, 540, 120, 90, 8))
+    ob.add(building("Depot", -100, 540, 120, 90, 8, style=2))
     for k, x in enumerate((-330, 130)):
-        ob.add(building(f"Warehouse{k}", x, 540, 60, 120, 12))
+        ob.add(building(f"Warehouse{k}", x, 540, 60, 120, 12, style=6 + k))
 
     w.gates = [(-200, GATE_Z), (0, GATE_Z)]
     w.toll_plazas = [((-200, 560), 0.0), ((0, 560), 180.0)]
@@ -264,7 +414,8 @@ def kestrune_ring():
 def kestrune_world():
     w = World()
     rng = random.Random(3)
-    w.env.append(ground(2000))
+    looks = random.Random(5)  # drawn apart from `rng`, so a change of looks moves nothing
+    w.env.append(ground(2000, kind="field"))
     motorway = Node("KestruneEnv")
     town = Node("CityEnv")          # the services town inside the ring
     city2 = Node("City2", active=False)  # a hamlet east of the ring, shown by no level of this scene
@@ -273,15 +424,27 @@ def kestrune_world():
 
     ring = kestrune_ring()
     roads = motorway.child("Roads")
-    road_along(roads, "Ring", ring, MOTORWAY)
+    road_along(roads, "Ring", ring, MOTORWAY, kind="motorway")
     roads.add(road("CrossRoad", (0, -RING_HALF_Z), (0, RING_HALF_Z), CITY_ROAD))
+    paint = motorway.child("Markings")
+    for i, (a, b) in enumerate(zip(ring, ring[1:])):
+        markings(paint, f"Ring{i}", a, b, MOTORWAY, period=15.0, dash=4.0)
+    markings(paint, "CrossRoad", (0, -RING_HALF_Z), (0, RING_HALF_Z), CITY_ROAD, gaps=[0, 2 * RING_HALF_Z],
+             gap_half=MOTORWAY / 2 + 2.0, centre=lk.LINE_YELLOW)
 
     tb = town.child("Buildings")
     for k, x in enumerate([-520, -380, -240, -100, 100, 240, 380, 520]):
-        tb.add(building(f"Services{k}", x, rng.choice([-160, 150]), 60, 70, rng.choice([8, 10, 14, 20])))
+        tb.add(building(f"Services{k}", x, rng.choice([-160, 150]), 60, 70, rng.choice([8, 10, 14, 20]),
+                        style=looks.randrange(99)))
+    trees = town.child("Trees")
+    for k in range(60):
+        # Along both sides of the cross road, clear of the services' yards.
+        z = -340 + 680 * k / 59
+        side = 1 if k % 2 else -1
+        tree(trees, f"Tree{k}", (side * looks.uniform(16, 24), z), looks)
     hb = city2.child("Buildings")
     for k in range(4):
-        hb.add(building(f"Farm{k}", 1250 + 70 * k, -100 + 60 * (k % 2), 30, 30, 9))
+        hb.add(building(f"Farm{k}", 1250 + 70 * k, -100 + 60 * (k % 2), 30, 30, 9, style=3 + k))
 
     total = g.polyline_length(ring)
 

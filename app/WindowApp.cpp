@@ -1,0 +1,310 @@
+#include "app/WindowApp.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/AppContext.h"
+#include "app/Autopilot.h"
+#include "app/LevelChoice.h"
+#include "platform/audio/SdlAudioOutput.h"
+#include "platform/audio/Synth.h"
+#include "platform/input/InputMapper.h"
+#include "platform/physics/ComputerDriver.h"
+#include "platform/render/ChaseCamera.h"
+#include "platform/render/DebugOverlay.h"
+#include "platform/render/FrameStats.h"
+#include "platform/render/GlUtil.h"
+#include "platform/render/GraphicsSettings.h"
+#include "platform/render/ImGuiLayer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
+#include "platform/render/ui/UiRenderer.h"
+#include "platform/runtime/Camera.h"
+#include "platform/ui/Button.h"
+#include "session/GameManagerU.h"
+
+namespace vt {
+
+namespace {
+
+constexpr double kFixedStep = 1.0 / 60.0;
+constexpr double kLongestStep = 0.1;  // a stall (a drag of the window) is not a leap in the game
+constexpr int kWarmUpFrames = 30;     // shaders compiled, caches filled: not measured
+constexpr int kObjectCountEvery = 30;
+constexpr int kPlayerSearchEvery = 15;
+
+const char* ModeName(int mode) { return mode == 1 ? "Classic" : mode == 2 ? "Highway" : "Multiplayer"; }
+
+double Millis(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+bool Shown(const ObjectRef& o) { return o.Get() && o->Visible(); }
+
+// Until the game's own cameras come, the window keeps its main camera behind and above the
+// player's bus.
+class BusFollower {
+public:
+    void Update(Engine& engine, SceneRenderer& renderer, double seconds) {
+        GameObject* bus = bus_.Get();
+        if (!bus || !bus->Visible()) {
+            bus_.Reset();
+            if (--searchCountdown_ > 0) return;
+            searchCountdown_ = kPlayerSearchEvery;
+            bus = engine.FindWithTag("Player");
+            if (!bus) return;
+            bus_ = bus;
+            chase_.Reset();
+        }
+        Camera* camera = renderer.MainCamera();
+        if (!camera) return;
+        const ChaseCamera::Pose pose = chase_.Follow(bus->Position(), bus->Rotation(), seconds);
+        camera->Owner().SetPositionAndRotation(pose.position, pose.rotation);
+    }
+
+private:
+    Handle<GameObject> bus_;
+    int searchCountdown_ = 0;
+    ChaseCamera chase_;
+};
+
+// P and a controller's Start: the pause button of the driving screen, or Resume when paused.
+void TogglePause() {
+    GameManagerU* gm = GameManagerU::instance.Get();
+    if (!gm) return;
+    if (Shown(gm->PausePanel))
+        gm->OnClickResume();
+    else if (Button* pause = gm->PauseBtn.Get(); pause && pause->IsActiveAndEnabled() && pause->interactable)
+        gm->OnClickPause();
+}
+
+// C and a controller's Y: the camera button the driving screen shows.
+void PressCameraButton() {
+    GameManagerU* gm = GameManagerU::instance.Get();
+    if (!gm) return;
+    for (const ObjectRef& o : gm->CameraButtons)
+        if (Shown(o))
+            if (auto* button = o->GetComponent<Button>(); button && button->interactable) {
+                button->Press();
+                return;
+            }
+}
+
+// The screen size the game reads and sets (Application) kept in step with the window: the
+// game's wishes applied, the player's resizing reported.
+class ScreenSync {
+public:
+    void Update(Application& app, Window& window) {
+        if (applied_ && (app.ScreenWidth() != applied_->width || app.ScreenHeight() != applied_->height ||
+                         app.FullScreen() != applied_->fullscreen)) {
+            window.SetFullscreen(app.FullScreen());
+            if (!app.FullScreen()) SDL_SetWindowSize(window.Sdl(), app.ScreenWidth(), app.ScreenHeight());
+        }
+        const glm::ivec2 size = window.Size();
+        app.SetResolution(size.x, size.y, window.Fullscreen());
+        applied_ = WindowState{size.x, size.y, window.Fullscreen()};
+        if (app.KeepScreenAwake() != awake_) {
+            awake_ = app.KeepScreenAwake();
+            awake_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+        }
+    }
+
+private:
+    std::optional<WindowState> applied_;
+    bool awake_ = false;
+};
+
+void PrintSummary(std::ostream& out, const char* what, const std::vector<double>& samples, const char* note) {
+    const FrameSummary s = Summarize(samples);
+    char line[200];
+    std::snprintf(line, sizeof line, "%-7s median %6.2f ms   p95 %6.2f ms   worst %6.2f ms   (%s)", what, s.median, s.p95,
+                  s.worst, note);
+    out << line << "\n";
+}
+
+}  // namespace
+
+int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out) {
+    std::string why;
+    const int result = RunWindow(app, options, out, why);
+    if (result == kNoWindow) out << "vantrell: " << why << "\n";
+    return result;
+}
+
+int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, std::string& noWindow) {
+    std::string error;
+    if (!ChooseLevel(options.mode, options.level, error)) {
+        out << "vantrell: " << error << "\n";
+        return 1;
+    }
+    Engine& engine = app.GetEngine();
+    Prefs& prefs = app.GetPrefs();
+    if (!options.quality.empty()) {
+        const auto chosen = QualityFromName(options.quality);
+        if (!chosen) {
+            out << "vantrell: no graphics quality \"" << options.quality << "\" (low, medium or high)\n";
+            return 1;
+        }
+        StoreQuality(prefs, *chosen);
+    }
+    const bool bench = options.benchFrames > 0;
+    const bool capture = !options.screenshot.empty();
+    const bool fixedStep = bench || capture;
+
+    Window::Settings settings;
+    settings.state = fixedStep ? WindowState{} : ReadWindowState(prefs);
+    settings.vsync = !bench;
+    std::unique_ptr<Window> window = Window::Open(settings, error);
+    if (!window) {
+        noWindow = error;
+        return kNoWindow;
+    }
+    ImGuiLayer imgui(*window);
+    if (!imgui.Init(error)) {
+        out << "vantrell: " << error << "\n";
+        return 1;
+    }
+    // The UI's fonts go into ImGui's atlas before its first frame builds it.
+    UiRenderer ui(engine);
+    SceneRenderer renderer(engine);
+    if (!renderer.Init(error)) {
+        out << "vantrell: the renderer could not start: " << error << "\n";
+        return 1;
+    }
+    for (const std::string& problem : SynthesizeClips(app.GetAudio().Clips())) app.GetLog().Write(problem);
+    SdlAudioOutput sound(app.GetAudio(), engine);
+    sound.Open();
+
+    DebugOverlay overlay;
+    GraphicsQuality quality = ReadQuality(prefs);
+    BusFollower follower;
+    ScreenSync screen;
+    InputMapper input(engine, app.GetControls(), app.GetApplication());
+    input.onToggleFullscreen = [&] { window->ToggleFullscreen(); };
+    input.onToggleOverlay = [&] { overlay.Toggle(); };
+    input.onPause = TogglePause;
+    input.onCamera = PressCameraButton;
+
+    const bool drive = options.autopilot || bench;
+    bool autopilotPending = drive;
+    // As in the demo: the tutorial belongs to the first level a player plays, not to a drive
+    // that is measured or photographed (whose preferences are not saved).
+    if (drive && fixedStep) prefs.SetInt("ShowTutorial", 1);
+    if (!engine.LoadScene(GameplaySceneOf(options.mode))) {
+        out << "vantrell: the gameplay scene could not be loaded\n";
+        return 1;
+    }
+
+    const int frameLimit =
+        bench ? kWarmUpFrames + options.benchFrames : capture ? std::max(options.frames, 1) : options.frames;
+    std::vector<double> frameTimes, logicTimes, sceneTimes, uiTimes;
+    for (auto* times : {&frameTimes, &logicTimes, &sceneTimes, &uiTimes})
+        times->reserve(static_cast<std::size_t>(std::max(options.benchFrames, 0)));
+    std::size_t objectCount = 0;
+    int frame = 0;
+    bool running = true;
+    auto last = std::chrono::steady_clock::now();
+    while (running && !engine.QuitRequested()) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        const double real = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            imgui.Handle(event);
+            window->Handle(event);
+            input.Handle(event);
+            if (event.type == SDL_QUIT) running = false;
+        }
+        if (!running) break;
+        input.SetTyping(ui.WantsKeyboard());
+        input.EndFrame();
+        ui.HoldPointerControls();
+        screen.Update(app.GetApplication(), *window);
+
+        const double step = fixedStep ? kFixedStep : std::clamp(real, 0.0, kLongestStep);
+        engine.Frame(step);
+        if (autopilotPending) {
+            // The player's first taps, as the demo makes them: confirm the level, start a race.
+            if (GameManagerU* gm = GameManagerU::instance.Get()) {
+                if (gm->isLevelDescription) gm->OnClickOK();
+                if (options.mode == 3) gm->StartCountDown();
+                if (!EngageAutopilot(engine, error)) out << "vantrell: no autopilot: " << error << "\n";
+            }
+            autopilotPending = false;
+        }
+        follower.Update(engine, renderer, step);
+        sound.Update();
+        const auto logicEnd = std::chrono::steady_clock::now();
+
+        const glm::ivec2 size = window->DrawableSize();
+        renderer.Render(size.x, size.y, SettingsFor(quality));
+        // Measuring, the 3D picture is finished apart from the UI, to tell the two costs apart.
+        if (bench) gl::Finish();
+        const auto sceneEnd = std::chrono::steady_clock::now();
+        imgui.NewFrame();
+        ui.Draw(size.x, size.y);
+        if (overlay.Visible() && frame % kObjectCountEvery == 0) objectCount = engine.ObjectCount();
+        if (const GraphicsQuality chosen = overlay.Draw(renderer.LastStats(), objectCount, quality); chosen != quality) {
+            quality = chosen;
+            StoreQuality(prefs, quality);
+        }
+        imgui.Render();
+        ++frame;
+        if (capture && frame == frameLimit) {
+            const Picture image = ReadFramebuffer(size.x, size.y);
+            if (!SavePng(image, options.screenshot, error)) {
+                out << "vantrell: " << error << "\n";
+                return 1;
+            }
+            out << "screenshot: " << options.screenshot << " (" << image.width << "x" << image.height << ", frame " << frame
+                << ")\n";
+        }
+        window->Swap();
+        if (bench) gl::Finish();
+        const auto frameEnd = std::chrono::steady_clock::now();
+
+        if (bench && frame > kWarmUpFrames) {
+            frameTimes.push_back(Millis(frameEnd - frameStart));
+            logicTimes.push_back(Millis(logicEnd - frameStart));
+            sceneTimes.push_back(Millis(sceneEnd - logicEnd));
+            uiTimes.push_back(Millis(frameEnd - sceneEnd));
+        }
+        overlay.AddFrame(std::chrono::duration<double>(frameEnd - frameStart).count());
+        if (frameLimit > 0 && frame >= frameLimit) running = false;
+        if (SDL_GetWindowFlags(window->Sdl()) & SDL_WINDOW_MINIMIZED) SDL_Delay(16);
+    }
+
+    if (bench) {
+        const glm::ivec2 size = window->DrawableSize();
+        out << "bench: " << ModeName(options.mode) << " level " << options.level << (drive ? " on the autopilot" : "")
+            << ", " << size.x << "x" << size.y << ", quality " << QualityName(quality) << ", " << frameTimes.size()
+            << " frames after " << kWarmUpFrames << " to warm up, on " << gl::RendererName() << "\n";
+        const SceneRenderer::Stats& stats = renderer.LastStats();
+        out << "scene: " << stats.meshesListed << " meshes shown (" << stats.meshesStill << " still), " << stats.cellsDrawn
+            << " batches and " << stats.movingDrawn << " moving meshes in view, " << stats.meshesHidden << " hidden behind "
+            << stats.occluders << " occluders, " << stats.triangles << " triangles, " << stats.drawCalls
+            << " draw calls\n";
+        PrintSummary(out, "frame", frameTimes, "all of it, glFinish before the clock stops");
+        PrintSummary(out, "logic", logicTimes, "input, the game's frame, sound");
+        PrintSummary(out, "3d", sceneTimes, "the scene drawn");
+        PrintSummary(out, "ui", uiTimes, "the UI drawn, and the swap");
+    }
+    // Runs that measure or take pictures leave the player's window and progress as they were.
+    if (!fixedStep) {
+        StoreWindowState(prefs, window->State());
+        // Quitting saves; a game that quit by itself has saved already, without the window.
+        if (engine.QuitRequested())
+            prefs.Save();
+        else
+            engine.Quit();
+    }
+    return 0;
+}
+
+}  // namespace vt

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+union SDL_Event;
+
+namespace vt {
+
+class Window;
+
+// Dear ImGui on the window: its context with the SDL2 and OpenGL3 backends. Everything drawn with
+// ImGui (the game's UI, the F3 overlay) goes between NewFrame() and Render().
+class ImGuiLayer {
+public:
+    explicit ImGuiLayer(Window& window);
+    ~ImGuiLayer();
+    ImGuiLayer(const ImGuiLayer&) = delete;
+    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+    bool Init(std::string& error);
+    // True when the event is a key that belongs to a text field being typed into; the game's own
+    // keys should then leave it alone. The pointer is shared: the UI's buttons are ImGui's too.
+    bool Handle(const SDL_Event& event);
+    void NewFrame();
+    void Render();
+
+private:
+    Window& window_;
+    bool sdlReady_ = false;
+    bool glReady_ = false;
+};
+
+}  // namespace vt

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/GraphicsSettings.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace vt {
+
+// The game's window with its OpenGL 3.3 core context. SDL's video is started by the first window
+// and stopped with the last.
+class Window {
+public:
+    struct Settings {
+        std::string title = "Vantrell";
+        WindowState state;
+        bool vsync = true;
+    };
+
+    // Null with the reason when there is no display or no OpenGL 3.3 to be had.
+    static std::unique_ptr<Window> Open(const Settings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* Sdl() const { return window_; }
+    void* GlContext() const { return context_; }
+
+    // Size in the desktop's units, and in pixels of the framebuffer (larger on a high-density
+    // screen).
+    glm::ivec2 Size() const;
+    glm::ivec2 DrawableSize() const;
+
+    bool Fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool on);
+    void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+    // Off for measuring: frames then run as fast as they can be drawn.
+    bool SetVsync(bool on);
+
+    // Keeps the windowed size up to date from the window's events.
+    void Handle(const SDL_Event& event);
+    // What to remember: the last windowed size, even while full screen.
+    WindowState State() const;
+
+    void Swap();
+
+private:
+    Window() = default;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    int windowedWidth_ = 1280;
+    int windowedHeight_ = 720;
+};
+
+}  // namespace vt

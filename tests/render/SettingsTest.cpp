@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/Prefs.h"
+#include "platform/render/FrameStats.h"
+#include "platform/render/GraphicsSettings.h"
+#include "platform/runtime/Log.h"
+
+namespace vt {
+namespace {
+
+class StoredSettings : public ::testing::Test {
+protected:
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("vantrell-render-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
+                                 "prefs.sqlite";
+    Log log;
+    void TearDown() override { std::filesystem::remove_all(file.parent_path()); }
+};
+
+TEST_F(StoredSettings, QualityIsKeptUnderItsOwnKeyAndReadBackAfterARestart) {
+    {
+        Prefs prefs(file, log);
+        EXPECT_EQ(ReadQuality(prefs), GraphicsQuality::High) << "the default";
+        StoreQuality(prefs, GraphicsQuality::Low);
+        ASSERT_TRUE(prefs.Save());
+    }
+    Prefs prefs(file, log);
+    EXPECT_EQ(prefs.GetString("GraphicsQuality"), "low");
+    EXPECT_EQ(ReadQuality(prefs), GraphicsQuality::Low);
+    for (const char* bad : {"ultra", "", "Low"}) {
+        prefs.SetString("GraphicsQuality", bad);
+        EXPECT_EQ(ReadQuality(prefs), GraphicsQuality::High) << bad;
+    }
+    prefs.SetInt("GraphicsQuality", 0);
+    EXPECT_EQ(ReadQuality(prefs), GraphicsQuality::High) << "a value of the wrong type";
+}
+
+TEST_F(StoredSettings, WindowSizeAndFullScreenAreKeptAndNonsenseReadsAsTheDefault) {
+    {
+        Prefs prefs(file, log);
+        const WindowState fresh = ReadWindowState(prefs);
+        EXPECT_EQ(fresh.width, 1280);
+        EXPECT_EQ(fresh.height, 720);
+        EXPECT_FALSE(fresh.fullscreen);
+        StoreWindowState(prefs, {1600, 900, true});
+        ASSERT_TRUE(prefs.Save());
+    }
+    Prefs prefs(file, log);
+    const WindowState back = ReadWindowState(prefs);
+    EXPECT_EQ(back.width, 1600);
+    EXPECT_EQ(back.height, 900);
+    EXPECT_TRUE(back.fullscreen);
+    for (auto [w, h] : {std::pair{0, 900}, {1600, -5}, {100000, 900}, {200, 200}}) {
+        prefs.SetInt("WindowWidth", w);
+        prefs.SetInt("WindowHeight", h);
+        const WindowState s = ReadWindowState(prefs);
+        EXPECT_EQ(s.width, 1280) << w << "x" << h;
+        EXPECT_EQ(s.height, 720) << w << "x" << h;
+    }
+}
+
+TEST(Quality, EachStepUpDrawsMoreAndSharper) {
+    const QualitySettings low = SettingsFor(GraphicsQuality::Low);
+    const QualitySettings medium = SettingsFor(GraphicsQuality::Medium);
+    const QualitySettings high = SettingsFor(GraphicsQuality::High);
+    EXPECT_LT(low.resolutionScale, medium.resolutionScale);
+    EXPECT_LT(medium.resolutionScale, high.resolutionScale);
+    EXPECT_FLOAT_EQ(high.resolutionScale, 1.0f);
+    EXPECT_LT(low.drawDistance, medium.drawDistance);
+    EXPECT_LT(medium.drawDistance, high.drawDistance);
+    EXPECT_FALSE(low.fog);
+    EXPECT_TRUE(high.fog);
+    for (GraphicsQuality q : {GraphicsQuality::Low, GraphicsQuality::Medium, GraphicsQuality::High})
+        EXPECT_EQ(QualityFromName(QualityName(q)), q);
+    EXPECT_FALSE(QualityFromName("ultra"));
+}
+
+TEST(FrameSummary, MedianAndNearestRankPercentile) {
+    struct Case {
+        std::vector<double> samples;
+        double median, p95, worst;
+    };
+    std::vector<double> hundred;
+    for (int i = 100; i >= 1; --i) hundred.push_back(i);
+    for (const Case& c : {Case{{5}, 5, 5, 5}, Case{{4, 1, 3, 2}, 2.5, 4, 4}, Case{hundred, 50.5, 95, 100},
+                          Case{{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 30}, 1, 1, 30}}) {
+        const FrameSummary s = Summarize(c.samples);
+        EXPECT_DOUBLE_EQ(s.median, c.median);
+        EXPECT_DOUBLE_EQ(s.p95, c.p95);
+        EXPECT_DOUBLE_EQ(s.worst, c.worst);
+        EXPECT_EQ(s.count, static_cast<int>(c.samples.size()));
+    }
+    EXPECT_EQ(Summarize({}).count, 0);
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,149 @@
+// Needs OpenGL: run with SDL_VIDEODRIVER=offscreen (the test's environment sets it).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
+#include "platform/runtime/Camera.h"
+#include "platform/runtime/Engine.h"
+
+namespace vt {
+namespace {
+
+void Pump(Window& window) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) window.Handle(e);
+}
+
+TEST(Window, RemembersItsWindowedSizeThroughResizesAndFullScreen) {
+    std::string error;
+    Window::Settings settings;
+    settings.state = {800, 600, false};
+    auto window = Window::Open(settings, error);
+    ASSERT_TRUE(window) << error;
+    EXPECT_EQ(window->Size(), glm::ivec2(800, 600));
+    SDL_SetWindowSize(window->Sdl(), 1024, 576);
+    Pump(*window);
+    EXPECT_EQ(window->State().width, 1024);
+    EXPECT_EQ(window->State().height, 576);
+    window->ToggleFullscreen();
+    Pump(*window);
+    EXPECT_TRUE(window->State().fullscreen);
+    EXPECT_EQ(window->State().width, 1024) << "full screen keeps the windowed size to go back to";
+    window->ToggleFullscreen();
+    Pump(*window);
+    EXPECT_FALSE(window->State().fullscreen);
+    EXPECT_EQ(window->Size(), glm::ivec2(1024, 576));
+}
+
+// A tiny scene seen through its camera: what should show, shows, in its colour and place.
+class Drawing : public ::testing::Test {
+protected:
+    static constexpr int kW = 320, kH = 180;
+    Log log;
+    Engine engine{log};
+    std::unique_ptr<Window> window;
+    std::unique_ptr<SceneRenderer> renderer;
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        std::string error;
+        Window::Settings settings;
+        settings.state = {kW, kH, false};
+        settings.vsync = false;
+        window = Window::Open(settings, error);
+        ASSERT_TRUE(window) << error;
+        renderer = std::make_unique<SceneRenderer>(engine);
+        ASSERT_TRUE(renderer->Init(error)) << error;
+        GameObject& eye = engine.CreateObject("Eye");
+        eye.SetPosition({0, 2, 0});
+        camera = &eye.AddComponent<Camera>();
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+    }
+    MeshRenderer& Box(glm::vec3 at, glm::vec3 size, glm::vec4 color, bool emissive = true) {
+        GameObject& o = engine.CreateObject("Box");
+        o.SetPosition(at);
+        auto& m = o.AddComponent<MeshRenderer>();
+        m.size = size;
+        m.color = color;
+        m.emissive = emissive;  // lit by itself: its colour shows as it is, fog aside
+        return m;
+    }
+    Picture Draw(int frames = 1) {
+        QualitySettings q;
+        q.fog = false;
+        for (int i = 0; i < frames; ++i) {
+            engine.Frame(1.0 / 60);
+            renderer->Render(kW, kH, q);
+        }
+        return ReadFramebuffer(kW, kH);
+    }
+    static glm::ivec3 At(const Picture& p, int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 3;
+        return {p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]};
+    }
+    // Within a few steps of the colour in each channel.
+    static bool Is(glm::ivec3 c, glm::ivec3 want) {
+        const glm::ivec3 d = glm::abs(c - want);
+        return d.r <= 12 && d.g <= 12 && d.b <= 12;
+    }
+    static bool IsSky(glm::ivec3 c) { return c.b > c.r && c.b > 150; }
+};
+
+TEST_F(Drawing, ABoxAheadShowsInItsColourUnderTheSky) {
+    Box({0, 2, 20}, {4, 4, 4}, {1, 0, 0, 1});
+    for (int frames : {1, 40}) {  // moving at first, then baked into a still batch
+        const Picture p = Draw(frames);
+        EXPECT_TRUE(Is(At(p, kW / 2, kH / 2), {255, 0, 0})) << frames;
+        EXPECT_TRUE(IsSky(At(p, kW / 2, 5))) << "blue overhead";
+    }
+    EXPECT_EQ(renderer->LastStats().meshesStill, 1);
+}
+
+TEST_F(Drawing, ThePictureIsNotMirrored) {
+    Box({10, 2, 20}, {4, 4, 4}, {0, 1, 0, 1});  // to the camera's right, a quarter of the width in
+    const Picture p = Draw();
+    EXPECT_TRUE(Is(At(p, kW * 3 / 4, kH / 2), {0, 255, 0}));
+    EXPECT_FALSE(Is(At(p, kW / 4, kH / 2), {0, 255, 0}));
+}
+
+TEST_F(Drawing, NothingBeyondTheFarClipPlaneIsDrawn) {
+    Box({0, 2, 150}, {40, 40, 2}, {1, 0, 0, 1});
+    camera->farClipPlane = 300;
+    EXPECT_TRUE(Is(At(Draw(), kW / 2, kH / 2), {255, 0, 0}));
+    camera->farClipPlane = 100;
+    for (int frames : {1, 40}) EXPECT_TRUE(IsSky(At(Draw(frames), kW / 2, kH / 2))) << "the wall is past the far plane";
+}
+
+TEST_F(Drawing, HiddenAndDisabledMeshesAreNotDrawnAndTheCameraCanMove) {
+    MeshRenderer& box = Box({0, 2, 20}, {4, 4, 4}, {1, 0, 0, 1});
+    Draw(40);
+    box.Owner().SetActive(false);
+    EXPECT_TRUE(IsSky(At(Draw(), kW / 2, kH / 2)));
+    box.Owner().SetActive(true);
+    box.SetEnabled(false);
+    EXPECT_TRUE(IsSky(At(Draw(), kW / 2, kH / 2)));
+    box.SetEnabled(true);
+    EXPECT_TRUE(Is(At(Draw(), kW / 2, kH / 2), {255, 0, 0}));
+    camera->Owner().SetEulerAngles({0, 180, 0});  // turned away
+    EXPECT_TRUE(IsSky(At(Draw(), kW / 2, kH / 2)));
+}
+
+TEST_F(Drawing, LowerResolutionStillFillsTheWindow) {
+    Box({0, 2, 20}, {4, 4, 4}, {1, 0, 0, 1});
+    QualitySettings q = SettingsFor(GraphicsQuality::Low);
+    q.fog = false;
+    engine.Frame(1.0 / 60);
+    renderer->Render(kW, kH, q);
+    const Picture p = ReadFramebuffer(kW, kH);
+    EXPECT_TRUE(Is(At(p, kW / 2, kH / 2), {255, 0, 0}));
+    EXPECT_TRUE(IsSky(At(p, kW / 2, 5)));
+}
+
+}  // namespace
+}  // namespace vt
