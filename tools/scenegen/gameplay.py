@@ -49,7 +49,7 @@ def build_canvas(scene_kind):
     # ---------------------------------------------------------------- the driving screen
     gp = ui.panel(c, "GamePlayPanel", active=True, color=None)
     h.GamePlayPanel = gp
-    h.TimerText = ui.group(gp, "TimerText", pos=(0, -60), size=(260, 80), anchor=ui.TOP)
+    h.TimerText = ui.group(gp, "TimerText", pos=(0, -110), size=(260, 80), anchor=ui.TOP)
     ui.image(h.TimerText, "Backdrop", size=(260, 80), color=ui.GREY)
     h.crntTime = ui.text(h.TimerText, "crntTime", "00:00", size=(240, 70), font=44)
     cash = ui.group(gp, "Cash", pos=(-220, -60), size=(320, 70), anchor=ui.TOP_RIGHT)
@@ -98,7 +98,7 @@ def build_canvas(scene_kind):
                                touch=False)
     h.ParkingSprite = ui.image(gp, "ParkingSprite", pos=(0, -180), size=(400, 40), anchor=ui.TOP, color=ui.GREEN,
                                sprite="parking", fillMethod="Horizontal", fillAmount=0, active=False)
-    h.GearSprite = ui.image(gp, "GearSprite", pos=(-300, 200), size=(80, 80), anchor=ui.BOTTOM_RIGHT, sprite="gear_d")
+    h.GearSprite = ui.image(gp, "GearSprite", pos=(-300, 400), size=(80, 80), anchor=ui.BOTTOM_RIGHT, sprite="gear_d")
     h.RefuelCompleted = ui.text(gp, "RefuelCompleted", "Refuel completed!", pos=(0, 200), color=ui.GREEN,
                                 active=False)
     h.enginePanel = ui.text(gp, "enginePanel", "Press the engine button to start the bus.", pos=(0, -260),
@@ -176,9 +176,9 @@ def build_canvas(scene_kind):
                                  anchor=ui.TOP_RIGHT, on_click=[gm("ButtonsControl", "auto")], active=False)
     # No target: the first visible vehicle, which is the player's (their buses come before the
     # opponents in the scene), whichever of the six was chosen.
-    h.engineBtn = ui.button(grp, "engineBtn", "Engine", pos=(-560, 150), size=(150, 150), anchor=ui.BOTTOM_RIGHT,
+    h.engineBtn = ui.button(grp, "engineBtn", "Engine", pos=(-900, 150), size=(150, 150), anchor=ui.BOTTOM_RIGHT,
                             on_click=[ui.handler("VehicleController.StartEngine")], active=False)
-    h.gareButton = ui.button(grp, "gareButton", "R", pos=(-720, 150), size=(110, 110), anchor=ui.BOTTOM_RIGHT,
+    h.gareButton = ui.button(grp, "gareButton", "R", pos=(-1060, 150), size=(110, 110), anchor=ui.BOTTOM_RIGHT,
                              on_click=[gm("SetGearValuetoReverse")])
 
     # ---------------------------------------------------------------- the screens

@@ -110,7 +110,6 @@ def button(parent, name, label=None, pos=(0, 0), size=(260, 90), anchor=CENTER, 
 def slider(parent, name, label, pos, on_change, minimum, anchor=CENTER):
     n = parent.add(place(Node(name), pos, (520, 50), anchor))
     n.comp("Slider", minValue=minimum, maxValue=1, value=1, onValueChanged=[on_change])
+    # The bar and its knob are drawn from the slider's value; only the label is an element.
     text(n, "Label", label, pos=(-380, 0), size=(220, 50), font=28, align="MiddleRight")
-    image(n, "Fill", size=(500, 20), color=GREEN)
-    image(n, "Handle", size=(40, 40), color=WHITE)
     return n

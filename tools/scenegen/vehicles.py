@@ -8,7 +8,7 @@ wheels) is the bus's own.
 
 import looks as lk
 from scene import Node
-from world import add_visual
+from world import add_visual, livery
 
 BODY = [2.5, 2.8, 12.0]
 BODY_CENTER = [0, 2.0, 0]
@@ -141,10 +141,8 @@ def bus(name, *, player):
     b.comp("MinimapMarker", icon="bus" if player else "opponent", color=[0.2, 0.6, 1, 1] if player else [1, 0.3, 0.2, 1],
            size=1.0)
     kind = "bus" if player else "aibus"
-    add_visual(b, kind, BODY)
-    b.components[-1]["fields"]["center"] = list(BODY_CENTER)
-    from world import _KINDS  # the livery is the body's colour
-    _bus_body(b, _KINDS[kind][1], player)
+    add_visual(b, kind, BODY, center=BODY_CENTER)
+    _bus_body(b, livery(kind), player)
     return b
 
 
@@ -168,8 +166,7 @@ def robber_car(point, yaw):
 def car_look(c, kind, size):
     """A saloon: the lower body (its colour from `kind`), a glass cabin with a roof, lights."""
     w, h, length = size
-    add_visual(c, kind, size)
-    c.components[-1]["fields"]["center"] = [0, 0.35 + h / 2, 0]
+    add_visual(c, kind, size, center=[0, 0.35 + h / 2, 0])
     look = c.child("Body")
     body_top = 0.35 + h
     lk.part(look, "Cabin", lk.BOX, [w - 0.2, 0.55, length * 0.5], lk.DARK_GLASS, pos=(0, body_top + 0.27, -0.2))

@@ -38,16 +38,22 @@ _KINDS = {
 _ON_MINIMAP = {"road", "motorway", "building", "bus", "aibus", "car"}
 
 
-def visual(kind, size, color=None):
+def visual(kind, size, color=None, center=None):
     """The components that make a piece of the world visible: one primitive of the object's
     size in its own space. Details (windows, wheels, markings) are children made beside it."""
     shape, default = _KINDS[kind]
-    center = [0, -GROUND_DROP, 0] if shape == lk.PLANE else None
+    if center is None and shape == lk.PLANE:
+        center = [0, -GROUND_DROP, 0]
     return [lk.mesh(shape, size, color or default, center=center, minimap=kind in _ON_MINIMAP)]
 
 
-def add_visual(node, kind, size, color=None):
-    for c in visual(kind, size, color):
+def livery(kind):
+    """The colour a kind of vehicle's body is painted."""
+    return _KINDS[kind][1]
+
+
+def add_visual(node, kind, size, color=None, center=None):
+    for c in visual(kind, size, color, center):
         node.components.append(c)
     return node
 
@@ -216,7 +222,7 @@ OUTER_Z = 650.0
 
 
 KERB = 6.0               # pavement from the road's edge to the lawn
-FRONT = 16.0             # from a street's centre line to the buildings' fronts
+FRONT = 26.0             # from a street's centre line to the buildings' fronts: room for a U-turn
 CORNER_CLEAR = 45.0      # along a street from a crossing, where the bends of the routes pass
 
 
