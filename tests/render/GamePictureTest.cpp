@@ -69,8 +69,8 @@ TEST_F(Game, ClassicLevelOneIsABusOnARoadInATownUnderTheSkyWithItsHud) {
     EXPECT_EQ(image.width, 1280);
     EXPECT_EQ(image.height, 720);
 
-    // Above the street ahead: sky, light and blue.
-    const auto [sky, skyShare] = image.Region(0.42f, 0.11f, 0.50f, 0.22f, [](glm::ivec3 c) { return c.b > c.r + 15 && c.b > 150; });
+    // Above the street ahead, right of the timer: sky, light and blue.
+    const auto [sky, skyShare] = image.Region(0.58f, 0.15f, 0.66f, 0.25f, [](glm::ivec3 c) { return c.b > c.r + 15 && c.b > 150; });
     EXPECT_GT(skyShare, 0.8f) << "sky " << sky.r << "," << sky.g << "," << sky.b;
     // Under the bus's nose, left of the middle: dark grey asphalt.
     const auto [road, roadShare] = image.Region(0.30f, 0.92f, 0.36f, 0.99f, [](glm::ivec3 c) {
