@@ -244,8 +244,6 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
 
         const glm::ivec2 size = window->DrawableSize();
         renderer.Render(size.x, size.y, SettingsFor(quality));
-        // Measuring, the 3D picture is finished apart from the UI, to tell the two costs apart.
-        if (bench) gl::Finish();
         const auto sceneEnd = std::chrono::steady_clock::now();
         imgui.NewFrame();
         ui.Draw(size.x, size.y);
@@ -292,8 +290,8 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
             << " draw calls\n";
         PrintSummary(out, "frame", frameTimes, "all of it, glFinish before the clock stops");
         PrintSummary(out, "logic", logicTimes, "input, the game's frame, sound");
-        PrintSummary(out, "3d", sceneTimes, "the scene drawn");
-        PrintSummary(out, "ui", uiTimes, "the UI drawn, and the swap");
+        PrintSummary(out, "3d", sceneTimes, "the scene handed to OpenGL: culling, copying, vertices");
+        PrintSummary(out, "rest", uiTimes, "the UI, then the pixels of it all, the swap");
     }
     // Runs that measure or take pictures leave the player's window and progress as they were.
     if (!fixedStep) {

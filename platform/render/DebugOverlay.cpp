@@ -28,10 +28,14 @@ GraphicsQuality DebugOverlay::Draw(const SceneRenderer::Stats& stats, std::size_
     if (ImGui::Begin("##vantrell-overlay", nullptr, flags)) {
         const double avg = AverageFrameSeconds();
         ImGui::Text("frame %.2f ms   %.0f FPS", avg * 1000.0, avg > 0.0 ? 1.0 / avg : 0.0);
-        ImGui::Text("draw calls %d", stats.drawCalls);
+        // The UI's are those of the frame before: this one's are not made yet.
+        int uiCalls = 0;
+        if (const ImDrawData* ui = ImGui::GetDrawData(); ui && ui->Valid)
+            for (int i = 0; i < ui->CmdListsCount; ++i) uiCalls += ui->CmdLists[i]->CmdBuffer.Size;
+        ImGui::Text("draw calls %d (scene %d, UI %d)", stats.drawCalls + uiCalls, stats.drawCalls, uiCalls);
         ImGui::Text("objects %zu   meshes %d (%d still)", objectCount, stats.meshesListed, stats.meshesStill);
-        ImGui::Text("batches drawn %d   moving meshes drawn %d   triangles %d", stats.cellsDrawn, stats.movingDrawn,
-                    stats.triangles);
+        ImGui::Text("drawn: %d still, %d moving, %d triangles; %d hidden behind %d occluders", stats.stillDrawn,
+                    stats.movingDrawn, stats.triangles, stats.meshesHidden, stats.occluders);
         int q = static_cast<int>(quality);
         ImGui::TextUnformatted("quality");
         ImGui::SameLine();

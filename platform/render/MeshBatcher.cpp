@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/render/Lighting.h"
 #include "platform/render/RenderMath.h"
 #include "platform/runtime/GameObject.h"
 
@@ -24,14 +25,6 @@ int UnitSlot(Shape s) {
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-std::uint32_t PackNormal(const glm::vec3& n) {
-    auto part = [](float v) {
-        const int i = static_cast<int>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
-        return static_cast<std::uint32_t>(i) & 0x3ffu;
-    };
-    return part(n.x) | (part(n.y) << 10) | (part(n.z) << 20);
-}
-
 std::int64_t CellKey(glm::ivec2 c) {
     return (static_cast<std::int64_t>(c.x) << 32) ^ static_cast<std::int64_t>(static_cast<std::uint32_t>(c.y));
 }
@@ -51,6 +44,7 @@ MeshBatcher::State MeshBatcher::StateOf(const MeshRenderer& m) {
     s.size = m.size;
     s.center = m.center;
     s.color = m.color;
+    s.windowColor = m.windowColor;
     return s;
 }
 
@@ -59,24 +53,40 @@ void MeshBatcher::Append(const MeshRenderer& m, BatchGeometry& opaque, BatchGeom
     BatchGeometry& out = m.color.a < 1.0f ? transparent : opaque;
     PrimitiveInstance parts[3];
     const int n = ExpandPrimitive(m.shape, m.size, m.center, m.Owner().LocalToWorld(), parts);
-    BatchVertex v{};
-    v.color[0] = Byte(m.color.r);
-    v.color[1] = Byte(m.color.g);
-    v.color[2] = Byte(m.color.b);
-    v.color[3] = Byte(m.color.a);
-    v.params[0] = m.emissive ? 255 : 0;
+    const bool windows = m.windowColor.a > 0.0f && m.shape == Shape::Box;
     for (int k = 0; k < n; ++k) {
         const MeshData& unit = unit_[static_cast<std::size_t>(UnitSlot(parts[k].mesh))];
         const glm::mat4& model = parts[k].model;
         const glm::mat3 basis(model);
         // Rotation times scale: dividing by the squared scale undoes the stretch on normals.
         const glm::vec3 scale2(glm::dot(basis[0], basis[0]), glm::dot(basis[1], basis[1]), glm::dot(basis[2], basis[2]));
+        const glm::vec3 extent = glm::sqrt(scale2);  // the box's size in metres along its own axes
         const auto base = static_cast<std::uint32_t>(out.vertices.size());
         for (const MeshData::Vertex& u : unit.vertices) {
+            BatchVertex v{};  // zero: no windows
             v.position = glm::vec3(model * glm::vec4(u.position, 1.0f));
             const glm::vec3 n3 = basis * (u.normal / glm::max(scale2, glm::vec3(1e-12f)));
             const float len = glm::length(n3);
-            v.normal = PackNormal(len > 0.0f ? n3 / len : glm::vec3(0.0f, 1.0f, 0.0f));
+            const glm::vec3 normal = len > 0.0f ? n3 / len : glm::vec3(0.0f, 1.0f, 0.0f);
+            const glm::vec3 lit = m.emissive ? glm::vec3(m.color) : glm::vec3(m.color) * lighting::LightFor(normal);
+            v.color[0] = Byte(lit.r);
+            v.color[1] = Byte(lit.g);
+            v.color[2] = Byte(lit.b);
+            v.color[3] = Byte(m.color.a);
+            // An upright side: windows across it from its left corner, storeys up from its foot,
+            // a whole number of windows to each side.
+            if (windows && u.normal.y == 0.0f) {
+                const glm::vec3 across = glm::cross(glm::vec3(0, 1, 0), u.normal);
+                const float width = std::abs(glm::dot(extent, across));
+                const float count = std::max(1.0f, std::round(width / MeshRenderer::kWindowSpacing));
+                v.windowGrid[0] = (glm::dot(u.position, across) + 0.5f) * count;
+                v.windowGrid[1] = (u.position.y + 0.5f) * extent.y / MeshRenderer::kStoreyHeight;
+                const glm::vec3 glass = glm::vec3(m.windowColor) * (m.emissive ? glm::vec3(1.0f) : lighting::GlassLightFor(normal));
+                v.windowColor[0] = Byte(glass.r);
+                v.windowColor[1] = Byte(glass.g);
+                v.windowColor[2] = Byte(glass.b);
+                v.windowColor[3] = Byte(m.windowColor.a);
+            }
             out.vertices.push_back(v);
         }
         for (std::uint32_t i : unit.indices) out.indices.push_back(base + i);

@@ -12,14 +12,15 @@
 
 namespace vt {
 
-// A vertex already in world space, as the batches hold them.
+// A vertex already in world space and already lit (the sun never moves), as the batches hold
+// them: all a software renderer has left to do for it is to project it.
 struct BatchVertex {
     glm::vec3 position;
-    std::uint32_t normal;    // packed signed 10:10:10:2, as OpenGL's INT_2_10_10_10_REV reads it
-    std::uint8_t color[4];
-    std::uint8_t params[4];  // [0]: 255 when lit by itself
+    std::uint8_t color[4];         // lit
+    std::uint8_t windowColor[4];   // lit; alpha 0: no windows on this face
+    float windowGrid[2];           // windows across, storeys up, from the face's corner
 };
-static_assert(sizeof(BatchVertex) == 24);
+static_assert(sizeof(BatchVertex) == 28);
 
 // Geometry ready to draw: triangles of world-space vertices, solid ones and see-through ones.
 struct BatchGeometry {
@@ -95,6 +96,7 @@ private:
         bool emissive = false;
         glm::vec3 size{0.0f}, center{0.0f};
         glm::vec4 color{0.0f};
+        glm::vec4 windowColor{0.0f};
         bool operator==(const State&) const = default;
     };
     struct Record {

@@ -30,6 +30,12 @@ public:
     bool emissive = false;
     // Drawn on the minimap's top-down view (roads, buildings, the bus).
     bool onMinimap = false;
+    // A box's upright sides drawn as a building's: storeys of windows in this colour, about
+    // kWindowSpacing apart and kStoreyHeight high, fitted to each side. Alpha 0: a plain box.
+    // A wall of windows costs the renderer no more than the wall.
+    glm::vec4 windowColor{0.0f};
+    static constexpr float kStoreyHeight = 3.5f;
+    static constexpr float kWindowSpacing = 3.0f;
 
     // A window lists what it draws as meshes come and go, instead of searching the whole tree
     // every frame; headless there is no list and these do nothing.

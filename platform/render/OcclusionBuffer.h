@@ -18,7 +18,7 @@ namespace vt {
 // of the box over that pixel, so nothing that shows is ever left out.
 class OcclusionBuffer {
 public:
-    OcclusionBuffer(int width = 160, int height = 90);
+    OcclusionBuffer(int width = 256, int height = 144);
 
     void Begin(const CameraView& view);
     // A box: the unit cube (-0.5..0.5) placed by `model`. Faces cut by the near plane are skipped.

@@ -104,8 +104,8 @@ MeshData BuildUnitMesh(MeshRenderer::Shape shape) {
         case MeshRenderer::Shape::Box: return Box();
         // Coarse on purpose: a software renderer pays dearly per triangle, and the game's look is
         // made of plain shapes anyway.
-        case MeshRenderer::Shape::Cylinder: return Cylinder(12);
-        case MeshRenderer::Shape::Sphere: return Sphere(10, 6);
+        case MeshRenderer::Shape::Cylinder: return Cylinder(10);
+        case MeshRenderer::Shape::Sphere: return Sphere(8, 5);
         case MeshRenderer::Shape::Plane: return Plane();
         case MeshRenderer::Shape::Capsule: break;
     }

@@ -25,7 +25,8 @@ void RegisterRenderTypes(TypeRegistry& types) {
         .Field("center", &MeshRenderer::center)
         .Field("color", &MeshRenderer::color)
         .Field("emissive", &MeshRenderer::emissive)
-        .Field("onMinimap", &MeshRenderer::onMinimap);
+        .Field("onMinimap", &MeshRenderer::onMinimap)
+        .Field("windowColor", &MeshRenderer::windowColor);
 }
 
 }  // namespace vt

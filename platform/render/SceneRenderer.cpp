@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/GlUtil.h"
+#include "platform/render/Lighting.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shaders.h"
 #include "platform/runtime/Camera.h"
@@ -18,26 +19,23 @@ namespace vt {
 
 namespace {
 
-// The light of a clear late morning, the sun high in the south-west (the levels mostly set off
-// northwards, so the player sees the sunny sides).
-const glm::vec3 kSunDirection = glm::normalize(glm::vec3(-0.4f, 0.8f, -0.55f));
-const glm::vec3 kSunColor(0.72f, 0.69f, 0.62f);
-const glm::vec3 kSkyAmbient(0.52f, 0.56f, 0.64f);
-const glm::vec3 kGroundAmbient(0.36f, 0.34f, 0.31f);
-const glm::vec3 kHorizon(0.80f, 0.86f, 0.92f);
-const glm::vec3 kZenith(0.30f, 0.50f, 0.84f);
-const glm::vec3 kBelowHorizon(0.56f, 0.58f, 0.56f);
+using lighting::kBelowHorizon;
+using lighting::kHorizon;
+using lighting::kSunDirection;
+using lighting::kZenith;
 // With fog, a thing at the far plane is about half hidden by it, and the last quarter of the
 // way fades the rest so nothing pops in or out at the edge.
 constexpr float kFogPerFar = 0.8f;
 constexpr float kFadeFrom = 0.75f;
+// 1 - exp(-x^2), the look of haze, is close to 0.75 x^2 over the depths that are drawn.
+constexpr float kFogShape = 0.75f;
 // A main camera that disappears is looked for again at once; one that stays is checked against
 // the scene now and then, in case another was made main.
 constexpr int kCameraRecheckFrames = 30;
 // The nearest big boxes drawn into the occlusion buffer each frame, and how large on screen
 // (in pixels across) a box must be to be worth drawing there.
-constexpr std::size_t kMaxOccluders = 96;
-constexpr float kOccluderPixels = 40.0f;
+constexpr std::size_t kMaxOccluders = 128;
+constexpr float kOccluderPixels = 24.0f;
 // Meshes that would cover fewer pixels across than this are left out.
 constexpr float kMinPixels = 3.0f;
 
@@ -47,12 +45,10 @@ SceneRenderer::SceneRenderer(Engine& engine) : engine_(engine), registry_(engine
 
 SceneRenderer::~SceneRenderer() {
     DropTarget();
-    for (auto& c : cells_) {
-        Release(c.opaque);
-        Release(c.transparent);
+    for (Stream* s : {&opaque_, &transparent_}) {
+        glDeleteVertexArrays(1, &s->vao);
+        glDeleteBuffers(1, &s->vbo);
     }
-    Release(movingOpaque_);
-    Release(movingTransparent_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(skyProgram_);
@@ -87,40 +83,37 @@ Camera* SceneRenderer::MainCamera() {
     return found;
 }
 
-void SceneRenderer::Prepare(GpuBatch& batch) {
-    if (batch.vao) return;
-    glGenVertexArrays(1, &batch.vao);
-    glGenBuffers(1, &batch.vbo);
-    glGenBuffers(1, &batch.ibo);
-    glBindVertexArray(batch.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.ibo);
-    const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, params)));
-    glBindVertexArray(0);
-}
-
-void SceneRenderer::UploadVertices(GpuBatch& batch, const std::vector<BatchVertex>& vertices, bool stream) {
-    Prepare(batch);
-    glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
+void SceneRenderer::Upload(Stream& stream, const std::vector<BatchVertex>& vertices) {
+    if (!stream.vao) {
+        glGenVertexArrays(1, &stream.vao);
+        glGenBuffers(1, &stream.vbo);
+        glBindVertexArray(stream.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+        const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(BatchVertex, windowColor)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(BatchVertex, windowGrid)));
+        glBindVertexArray(0);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BatchVertex)), vertices.data(),
-                 stream ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+                 GL_STREAM_DRAW);
+    stream.vertexCount = static_cast<int>(vertices.size());
 }
 
-void SceneRenderer::UploadIndices(GpuBatch& batch, const std::vector<std::uint32_t>& indices) {
-    Prepare(batch);
-    glBindVertexArray(batch.vao);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STREAM_DRAW);
-    glBindVertexArray(0);
-    batch.indexCount = static_cast<int>(indices.size());
+void SceneRenderer::Draw(const Stream& stream) {
+    if (stream.vertexCount == 0) return;
+    glBindVertexArray(stream.vao);
+    glDrawArrays(GL_TRIANGLES, 0, stream.vertexCount);
+    ++stats_.drawCalls;
+    stats_.triangles += stream.vertexCount / 3;
 }
 
 bool SceneRenderer::Worth(const glm::vec3& center, float radius) const {
@@ -129,22 +122,6 @@ bool SceneRenderer::Worth(const glm::vec3& center, float radius) const {
     // most of it by then anyway.
     const float distance = glm::length(center - view_.position);
     return distance <= radius || radius * pixelsPerRadian_ >= kMinPixels * distance;
-}
-
-void SceneRenderer::Draw(const GpuBatch& batch) {
-    if (batch.indexCount == 0) return;
-    glBindVertexArray(batch.vao);
-    glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += batch.indexCount / 3;
-}
-
-void SceneRenderer::Release(GpuBatch& batch) {
-    if (!batch.vao) return;
-    glDeleteVertexArrays(1, &batch.vao);
-    glDeleteBuffers(1, &batch.vbo);
-    glDeleteBuffers(1, &batch.ibo);
-    batch = GpuBatch{};
 }
 
 void SceneRenderer::EnsureTarget(int width, int height) {
@@ -180,14 +157,10 @@ void SceneRenderer::SetMeshUniforms(const QualitySettings& quality) {
     glUseProgram(meshProgram_);
     auto loc = [&](const char* name) { return glGetUniformLocation(meshProgram_, name); };
     glUniformMatrix4fv(loc("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view_.viewProjection));
-    glUniform3fv(loc("uSunDirection"), 1, glm::value_ptr(kSunDirection));
-    glUniform3fv(loc("uSunColor"), 1, glm::value_ptr(kSunColor));
-    glUniform3fv(loc("uSkyAmbient"), 1, glm::value_ptr(kSkyAmbient));
-    glUniform3fv(loc("uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
     glUniform3fv(loc("uFogColor"), 1, glm::value_ptr(kHorizon));
-    glUniform1f(loc("uFogDensity"), quality.fog ? kFogPerFar / view_.farPlane : 0.0f);
-    glUniform1f(loc("uFadeStart"), view_.farPlane * kFadeFrom);
-    glUniform1f(loc("uFadeEnd"), view_.farPlane);
+    const float density = kFogPerFar / view_.farPlane;
+    glUniform1f(loc("uFogPerDepth2"), quality.fog ? kFogShape * density * density : 0.0f);
+    glUniform2f(loc("uFade"), view_.farPlane * kFadeFrom, 1.0f / (view_.farPlane * (1.0f - kFadeFrom)));
     glUniform2f(loc("uDepthUnproject"), view_.nearPlane * view_.farPlane, view_.farPlane - view_.nearPlane);
     glUniform1f(loc("uFarPlane"), view_.farPlane);
 }
@@ -209,6 +182,100 @@ void SceneRenderer::DrawSky() {
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats_.drawCalls;
+}
+
+void SceneRenderer::Gather() {
+    opaqueVertices_.clear();
+    transparentVertices_.clear();
+    const glm::vec4 eye(view_.position, 1.0f);
+    batcher_.Update(registry_.Meshes());
+
+    // Moving meshes first, each culled by itself: the bus covers much of the picture near the
+    // camera, so the town behind it is then mostly rejected by depth before it is shaded.
+    movingOpaque_.Clear();
+    movingTransparent_.Clear();
+    movingOrder_.clear();
+    for (const MeshRenderer* m : batcher_.Moving()) {
+        const BoundingSphere b = WorldBounds(m->size, m->center, m->Owner().LocalToWorld());
+        if (Worth(b.center, b.radius)) movingOrder_.emplace_back(b.radius, m);
+    }
+    // Small parts before the body they sit on, as in the still batches.
+    std::sort(movingOrder_.begin(), movingOrder_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [_, m] : movingOrder_) batcher_.Append(*m, movingOpaque_, movingTransparent_);
+    stats_.movingDrawn = static_cast<int>(movingOrder_.size());
+    auto copyMoving = [&](const BatchGeometry& from, std::vector<BatchVertex>& to) {
+        for (std::size_t t = 0; t + 2 < from.indices.size(); t += 3) {
+            const BatchVertex& a = from.vertices[from.indices[t]];
+            const BatchVertex& b = from.vertices[from.indices[t + 1]];
+            const BatchVertex& c = from.vertices[from.indices[t + 2]];
+            const glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+            if (glm::dot(n, view_.position - a.position) <= 0.0f) continue;
+            to.insert(to.end(), {a, b, c});
+        }
+    };
+    copyMoving(movingOpaque_, opaqueVertices_);
+    copyMoving(movingTransparent_, transparentVertices_);
+
+    // Still meshes: the squares in view, nearest first and the background last.
+    const auto& cells = batcher_.Cells();
+    cellOrder_.clear();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const MeshBatcher::Cell& c = cells[i];
+        if (c.meshCount == 0 || !frustum_.IntersectsBox(c.boundsMin, c.boundsMax)) continue;
+        const float distance = c.background ? std::numeric_limits<float>::max()
+                                            : glm::length(glm::clamp(view_.position, c.boundsMin, c.boundsMax) - view_.position);
+        cellOrder_.emplace_back(distance, static_cast<int>(i));
+    }
+    std::sort(cellOrder_.begin(), cellOrder_.end());
+
+    // The nearest big boxes in view make the occlusion picture.
+    occluderOrder_.clear();
+    for (const auto& [_, i] : cellOrder_)
+        for (const MeshBatcher::Occluder& o : cells[static_cast<std::size_t>(i)].occluders) {
+            const float distance = glm::length(o.center - view_.position);
+            if (o.radius * pixelsPerRadian_ < kOccluderPixels * distance) continue;
+            if (!frustum_.IntersectsSphere(o.center, o.radius)) continue;
+            occluderOrder_.emplace_back(distance - o.radius, &o.box);
+        }
+    const std::size_t used = std::min(occluderOrder_.size(), kMaxOccluders);
+    std::partial_sort(occluderOrder_.begin(), occluderOrder_.begin() + static_cast<std::ptrdiff_t>(used),
+                      occluderOrder_.end());
+    occlusion_.Begin(view_);
+    for (std::size_t k = 0; k < used; ++k) occlusion_.AddBox(*occluderOrder_[k].second);
+    occlusion_.Finish();
+    stats_.occluders = static_cast<int>(used);
+
+    // Only the triangles that can show are copied out: a software renderer shades every vertex
+    // of what it is given, and sets up every triangle, before it finds either hidden.
+    for (const auto& [_, i] : cellOrder_) {
+        const MeshBatcher::Cell& cell = cells[static_cast<std::size_t>(i)];
+        if (!cell.background && occlusion_.BoxHidden(cell.boundsMin, cell.boundsMax)) {
+            stats_.meshesHidden += static_cast<int>(cell.pieces.size());
+            continue;
+        }
+        const std::size_t before = opaqueVertices_.size() + transparentVertices_.size();
+        for (const MeshBatcher::Piece& p : cell.pieces) {
+            if (!Worth(p.center, p.radius)) continue;
+            if (occlusion_.SphereHidden(p.center, p.radius)) {
+                ++stats_.meshesHidden;
+                continue;
+            }
+            ++stats_.stillDrawn;
+            const BatchGeometry& from = p.transparent ? cell.transparent : cell.opaque;
+            const auto& planes = p.transparent ? cell.transparentPlanes : cell.opaquePlanes;
+            auto& to = p.transparent ? transparentVertices_ : opaqueVertices_;
+            for (std::uint32_t t = p.firstIndex; t < p.firstIndex + p.indexCount; t += 3)
+                if (glm::dot(planes[t / 3], eye) > 0.0f)
+                    to.insert(to.end(), {from.vertices[from.indices[t]], from.vertices[from.indices[t + 1]],
+                                         from.vertices[from.indices[t + 2]]});
+        }
+        if (opaqueVertices_.size() + transparentVertices_.size() > before) ++stats_.cellsDrawn;
+    }
+    Upload(opaque_, opaqueVertices_);
+    Upload(transparent_, transparentVertices_);
+    stats_.meshesListed = static_cast<int>(registry_.Meshes().size());
+    stats_.meshesStill = static_cast<int>(batcher_.StillCount());
 }
 
 void SceneRenderer::Render(int width, int height, const QualitySettings& quality) {
@@ -240,96 +307,7 @@ void SceneRenderer::Render(int width, int height, const QualitySettings& quality
     frustum_ = Frustum::FromViewProjection(view_.viewProjection);
     pixelsPerRadian_ = view_.projection[1][1] * static_cast<float>(vh) / 2.0f;
 
-    // Still meshes: bring the batches that changed up to date, then list the triangles of the
-    // meshes in view.
-    batcher_.Update(registry_.Meshes());
-    const auto& cells = batcher_.Cells();
-    if (cells_.size() < cells.size()) cells_.resize(cells.size());
-    visibleCells_.clear();
-    std::vector<int> inView;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const MeshBatcher::Cell& cell = cells[i];
-        GpuCell& gpu = cells_[i];
-        if (gpu.opaque.revision != cell.revision) {
-            UploadVertices(gpu.opaque, cell.opaque.vertices, false);
-            UploadVertices(gpu.transparent, cell.transparent.vertices, false);
-            gpu.opaque.revision = gpu.transparent.revision = cell.revision;
-        }
-        gpu.opaque.indexCount = gpu.transparent.indexCount = 0;
-        if (cell.meshCount > 0 && frustum_.IntersectsBox(cell.boundsMin, cell.boundsMax))
-            inView.push_back(static_cast<int>(i));
-    }
-    // The nearest big boxes in view make the occlusion picture.
-    occluderOrder_.clear();
-    for (int i : inView)
-        for (const MeshBatcher::Occluder& o : cells[static_cast<std::size_t>(i)].occluders) {
-            const float distance = glm::length(o.center - view_.position);
-            if (o.radius * pixelsPerRadian_ < kOccluderPixels * distance) continue;
-            if (!frustum_.IntersectsSphere(o.center, o.radius)) continue;
-            occluderOrder_.emplace_back(distance - o.radius, &o.box);
-        }
-    const std::size_t used = std::min(occluderOrder_.size(), kMaxOccluders);
-    std::partial_sort(occluderOrder_.begin(), occluderOrder_.begin() + static_cast<std::ptrdiff_t>(used),
-                      occluderOrder_.end());
-    occlusion_.Begin(view_);
-    for (std::size_t k = 0; k < used; ++k) occlusion_.AddBox(*occluderOrder_[k].second);
-    occlusion_.Finish();
-    stats_.occluders = static_cast<int>(used);
-
-    for (int i : inView) {
-        const MeshBatcher::Cell& cell = cells[static_cast<std::size_t>(i)];
-        GpuCell& gpu = cells_[static_cast<std::size_t>(i)];
-        if (!cell.background && occlusion_.BoxHidden(cell.boundsMin, cell.boundsMax)) {
-            stats_.meshesHidden += static_cast<int>(cell.pieces.size());
-            continue;
-        }
-        opaqueIndices_.clear();
-        transparentIndices_.clear();
-        const glm::vec4 eye(view_.position, 1.0f);
-        for (const MeshBatcher::Piece& p : cell.pieces) {
-            if (!Worth(p.center, p.radius)) continue;
-            if (occlusion_.SphereHidden(p.center, p.radius)) {
-                ++stats_.meshesHidden;
-                continue;
-            }
-            const auto& from = p.transparent ? cell.transparent.indices : cell.opaque.indices;
-            const auto& planes = p.transparent ? cell.transparentPlanes : cell.opaquePlanes;
-            auto& to = p.transparent ? transparentIndices_ : opaqueIndices_;
-            // Setting up a triangle costs a software renderer far more than this test: the
-            // half that faces away never reaches it.
-            for (std::uint32_t t = p.firstIndex; t < p.firstIndex + p.indexCount; t += 3)
-                if (glm::dot(planes[t / 3], eye) > 0.0f) to.insert(to.end(), from.begin() + t, from.begin() + t + 3);
-        }
-        if (opaqueIndices_.empty() && transparentIndices_.empty()) continue;
-        UploadIndices(gpu.opaque, opaqueIndices_);
-        UploadIndices(gpu.transparent, transparentIndices_);
-        visibleCells_.push_back(i);
-    }
-    // Moving meshes: gathered afresh, each culled by itself.
-    movingOpaqueData_.Clear();
-    movingTransparentData_.Clear();
-    for (const MeshRenderer* m : batcher_.Moving()) {
-        const BoundingSphere b = WorldBounds(m->size, m->center, m->Owner().LocalToWorld());
-        if (!Worth(b.center, b.radius)) continue;
-        ++stats_.movingDrawn;
-        batcher_.Append(*m, movingOpaqueData_, movingTransparentData_);
-    }
-    UploadVertices(movingOpaque_, movingOpaqueData_.vertices, true);
-    UploadIndices(movingOpaque_, movingOpaqueData_.indices);
-    UploadVertices(movingTransparent_, movingTransparentData_.vertices, true);
-    UploadIndices(movingTransparent_, movingTransparentData_.indices);
-    // Near squares first and the background last, so depth rejects what is hidden before it is
-    // shaded.
-    auto distance = [&](int i) {
-        const MeshBatcher::Cell& c = cells[static_cast<std::size_t>(i)];
-        if (c.background) return std::numeric_limits<float>::max();
-        const glm::vec3 nearest = glm::clamp(view_.position, c.boundsMin, c.boundsMax);
-        return glm::length(nearest - view_.position);
-    };
-    std::sort(visibleCells_.begin(), visibleCells_.end(), [&](int a, int b) { return distance(a) < distance(b); });
-    stats_.meshesListed = static_cast<int>(registry_.Meshes().size());
-    stats_.meshesStill = static_cast<int>(batcher_.StillCount());
-    stats_.cellsDrawn = static_cast<int>(visibleCells_.size());
+    Gather();
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -345,10 +323,7 @@ void SceneRenderer::Render(int width, int height, const QualitySettings& quality
     glFrontFace(GL_CW);
 
     SetMeshUniforms(quality);
-    // The moving batch first: it holds the bus, which covers much of the picture near the camera,
-    // so the town behind it is mostly rejected by depth.
-    Draw(movingOpaque_);
-    for (int i : visibleCells_) Draw(cells_[static_cast<std::size_t>(i)].opaque);
+    Draw(opaque_);
 
     // The sky fills what the meshes left, at the far depth.
     glDepthFunc(GL_LEQUAL);
@@ -362,8 +337,7 @@ void SceneRenderer::Render(int width, int height, const QualitySettings& quality
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LESS);
     glUseProgram(meshProgram_);
-    for (int i : visibleCells_) Draw(cells_[static_cast<std::size_t>(i)].transparent);
-    Draw(movingTransparent_);
+    Draw(transparent_);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -17,19 +17,24 @@ class Camera;
 class Engine;
 
 // Draws the loaded scene through its main camera into the current OpenGL context: every shown
-// MeshRenderer, lit by the sun, under a sky, fading into the fog. What stands still is drawn from
-// batches baked per square of ground (see MeshBatcher), what moves from one batch gathered each
-// frame, so a town of thousands of buildings is a few dozen draw calls. Needs a current OpenGL
-// 3.3 context from construction to destruction.
+// MeshRenderer, lit by the sun, under a sky, fading into the fog.
+//
+// Made for a software renderer, which pays for every vertex it shades and every triangle it sets
+// up, seen or not: what stands still is kept baked in world space (see MeshBatcher), and each
+// frame only the triangles that can show are copied out and sent, in one draw for the solid ones
+// and one for the see-through ones. Left out are the meshes outside the view, too small to see,
+// or hidden behind the nearest big buildings (see OcclusionBuffer), and the triangles facing
+// away. Needs a current OpenGL 3.3 context from construction to destruction.
 class SceneRenderer {
 public:
     struct Stats {
         int drawCalls = 0;
         int meshesListed = 0;  // shown MeshRenderers in the scene
         int meshesStill = 0;   // of those, the ones baked into batches
-        int cellsDrawn = 0;    // batches of still meshes inside the view
+        int cellsDrawn = 0;    // squares of still meshes with something drawn
         int occluders = 0;     // boxes drawn into the occlusion buffer
         int meshesHidden = 0;  // still meshes in the view left out as hidden behind them
+        int stillDrawn = 0;    // still meshes drawn
         int movingDrawn = 0;   // moving meshes inside the view
         int triangles = 0;
     };
@@ -52,23 +57,17 @@ public:
     Camera* MainCamera();
 
 private:
-    // One batch on the GPU.
-    struct GpuBatch {
-        unsigned vao = 0, vbo = 0, ibo = 0;
-        int indexCount = 0;
-        std::uint64_t revision = 0;
-    };
-    struct GpuCell {
-        GpuBatch opaque, transparent;
+    // One stream of triangles on the GPU, refilled every frame.
+    struct Stream {
+        unsigned vao = 0, vbo = 0;
+        int vertexCount = 0;
     };
 
-    static void Prepare(GpuBatch& batch);
-    static void UploadVertices(GpuBatch& batch, const std::vector<BatchVertex>& vertices, bool stream);
-    static void UploadIndices(GpuBatch& batch, const std::vector<std::uint32_t>& indices);
+    void Gather();
     // Whether a sphere is in the view and big enough on screen to be worth its triangles.
     bool Worth(const glm::vec3& center, float radius) const;
-    void Draw(const GpuBatch& batch);
-    static void Release(GpuBatch& batch);
+    void Upload(Stream& stream, const std::vector<BatchVertex>& vertices);
+    void Draw(const Stream& stream);
     void SetMeshUniforms(const QualitySettings& quality);
     void DrawSky();
     void EnsureTarget(int width, int height);
@@ -81,14 +80,14 @@ private:
     int cameraSearchCountdown_ = 0;
 
     unsigned meshProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
-    std::vector<GpuCell> cells_;
-    GpuBatch movingOpaque_, movingTransparent_;
-    BatchGeometry movingOpaqueData_, movingTransparentData_;
-    std::vector<int> visibleCells_;
-    std::vector<std::uint32_t> opaqueIndices_, transparentIndices_;
+    Stream opaque_, transparent_;
+    std::vector<BatchVertex> opaqueVertices_, transparentVertices_;
+    BatchGeometry movingOpaque_, movingTransparent_;
+    std::vector<std::pair<float, int>> cellOrder_;
+    std::vector<std::pair<float, const MeshRenderer*>> movingOrder_;
+    std::vector<std::pair<float, const glm::mat4*>> occluderOrder_;
     Frustum frustum_;
     OcclusionBuffer occlusion_;
-    std::vector<std::pair<float, const glm::mat4*>> occluderOrder_;
     float pixelsPerRadian_ = 600.0f;  // how many pixels a thing of size 1 at distance 1 spans
 
     // The lowered-resolution target, when the quality asks for one.

@@ -2,51 +2,55 @@
 
 namespace vt::shaders {
 
-// Every primitive, in world space already (see MeshBatcher), lit by the sun and a sky/ground
-// ambient, fading into the fog with distance.
+// Every primitive, in world space and lit already (see MeshBatcher): all left to do for a vertex
+// is to project it. The faces are flat and their colour is handed on flat: a software renderer
+// pays for every value it interpolates across a triangle. A building's sides carry its window
+// grid instead of boxes for the windows, for the same reason.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aParams;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec4 aWindowColor;
+layout(location = 3) in vec2 aWindowGrid;
 uniform mat4 uViewProjection;
-uniform vec3 uSunDirection;   // towards the sun
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-out vec4 vColor;
+flat out vec4 vColor;
+flat out vec4 vWindowColor;
+out vec2 vWindowGrid;
 void main() {
-    // The faces are flat, so lighting each corner is lighting the face; a software renderer
-    // pays for every value handed to the pixels, so only the lit colour goes on.
-    vec3 n = normalize(aNormal.xyz);
-    vec3 color = aColor.rgb;
-    if (aParams.x < 0.5) {
-        // Wrapped a little round the edge, so the sides in shade keep some shape.
-        float sun = clamp((dot(n, uSunDirection) + 0.25) / 1.25, 0.0, 1.0);
-        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        color *= ambient + uSunColor * sun;
-    }
-    vColor = vec4(color, aColor.a);
+    vColor = aColor;
+    vWindowColor = aWindowColor;
+    vWindowGrid = aWindowGrid;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 // The fog goes by depth along the view, read back from the depth buffer's value, which costs the
-// pixels nothing to interpolate.
+// pixels nothing to interpolate. Windows: the middle of each cell of the grid, each pane a little
+// lighter or darker than the next, now and then one lit from inside.
 inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec4 vColor;
+flat in vec4 vColor;
+flat in vec4 vWindowColor;
+in vec2 vWindowGrid;
 uniform vec3 uFogColor;
-uniform float uFogDensity;    // 0: no fog
-uniform float uFadeStart;     // the far edge melts into the sky instead of cutting off
-uniform float uFadeEnd;
+uniform float uFogPerDepth2;  // fog per squared metre of depth; 0: no fog
+uniform vec2 uFade;           // the far edge melts into the sky: start, 1 / length
 uniform vec2 uDepthUnproject; // near * far and far - near, for the depth along the view
 uniform float uFarPlane;
 out vec4 fragColor;
 void main() {
+    vec3 color = vColor.rgb;
+    if (vWindowColor.a > 0.0) {
+        vec2 f = fract(vWindowGrid);
+        if (f.x > 0.16 && f.x < 0.84 && f.y > 0.28 && f.y < 0.80) {
+            vec2 cell = floor(vWindowGrid);
+            float h = fract(fract(cell.x * 0.1031 + cell.y * 0.3713) * (cell.x + cell.y * 7.31 + 23.7));
+            color = h > 0.94 ? vec3(1.0, 0.86, 0.58) : vWindowColor.rgb * (0.82 + 0.3 * h);
+        }
+    }
+    // Thickening with the square of the depth, as haze does near the ground; plain arithmetic,
+    // as every instruction here runs for every pixel.
     float d = uDepthUnproject.x / (uFarPlane - gl_FragCoord.z * uDepthUnproject.y);
-    float fd = d * uFogDensity;
-    float fog = max(1.0 - exp2(-1.4427 * fd * fd), smoothstep(uFadeStart, uFadeEnd, d));
-    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+    float fog = clamp(max(d * d * uFogPerDepth2, (d - uFade.x) * uFade.y), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
 }
 )";
 

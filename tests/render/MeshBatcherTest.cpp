@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/render/MeshBatcher.h"
@@ -127,6 +128,59 @@ TEST_F(Batching, HiddenMeshesLeaveTheirBatchAndHugeOnesGoToTheBackground) {
     EXPECT_EQ(CellAt({10, 0, 10})->meshCount, 0u);
     EXPECT_TRUE(CellAt({10, 0, 10})->opaque.Empty());
     EXPECT_EQ(batcher.StillCount(), 1u);
+}
+
+TEST_F(Batching, ABuildingsSidesCarryAWholeNumberOfWindowsAndItsStoreys) {
+    MeshRenderer& house = Box("House", {10, 7, 10}, {13, 14, 6});  // 13 m wide, 6 deep, 14 tall
+    house.windowColor = {0.6f, 0.7f, 0.8f, 1};
+    house.emissive = true;  // its colours as given, unlit
+    Frames(MeshBatcher::kSettleFrames + 1);
+    const MeshBatcher::Cell* cell = CellAt({10, 7, 10});
+    ASSERT_NE(cell, nullptr);
+    float widest = 0, tallest = 0;
+    int withWindows = 0;
+    for (const BatchVertex& v : cell->opaque.vertices) {
+        if (v.windowColor[3] == 0) continue;
+        ++withWindows;
+        widest = std::max(widest, v.windowGrid[0]);
+        tallest = std::max(tallest, v.windowGrid[1]);
+        EXPECT_EQ(v.windowColor[2], 204);
+    }
+    EXPECT_EQ(withWindows, 16) << "the four upright sides, not the roof or the floor";
+    EXPECT_FLOAT_EQ(widest, 4.0f) << "13 m: four windows about 3 m apart";
+    EXPECT_NEAR(tallest, 4.0f, 1e-4f) << "14 m: four storeys";
+    // A plain box has none.
+    house.windowColor.a = 0;
+    Frames(MeshBatcher::kSettleFrames + 1);
+    for (const BatchVertex& v : CellAt({10, 7, 10})->opaque.vertices) EXPECT_EQ(v.windowColor[3], 0);
+}
+
+TEST_F(Batching, FacesAreLitOnceTheSunnySideBrighterAndLampsAsTheyAre) {
+    MeshRenderer& wall = Box("Wall", {10, 1, 10});
+    wall.color = {0.5f, 0.5f, 0.5f, 1};
+    MeshRenderer& lamp = Box("Lamp", {20, 1, 10});
+    lamp.color = {0.5f, 0.5f, 0.5f, 1};
+    lamp.emissive = true;
+    Frames(MeshBatcher::kSettleFrames + 1);
+    // The sun stands in the south (-z) and high: the top brightest, the north side darkest.
+    const MeshBatcher::Cell* cell = CellAt({10, 1, 10});
+    ASSERT_NE(cell, nullptr);
+    int top = 0, north = 255, lampMin = 255, lampMax = 0;
+    for (std::size_t t = 0; t < cell->opaque.indices.size(); t += 3) {
+        const BatchVertex& a = cell->opaque.vertices[cell->opaque.indices[t]];
+        const glm::vec3 facing = glm::normalize(glm::vec3(cell->opaquePlanes[t / 3]));
+        if (a.position.x > 15) {
+            lampMin = std::min<int>(lampMin, a.color[0]);
+            lampMax = std::max<int>(lampMax, a.color[0]);
+        } else if (facing.y > 0.9f) {
+            top = std::max<int>(top, a.color[0]);
+        } else if (facing.z > 0.9f) {
+            north = std::min<int>(north, a.color[0]);
+        }
+    }
+    EXPECT_GT(top, north + 40);
+    EXPECT_EQ(lampMin, 128);
+    EXPECT_EQ(lampMax, 128);
 }
 
 TEST_F(Batching, SeeThroughMeshesGoApartAndInvisibleOnesNowhere) {

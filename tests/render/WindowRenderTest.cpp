@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "Town.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
@@ -132,6 +133,39 @@ TEST_F(Drawing, HiddenAndDisabledMeshesAreNotDrawnAndTheCameraCanMove) {
     EXPECT_TRUE(Is(At(Draw(), kW / 2, kH / 2), {255, 0, 0}));
     camera->Owner().SetEulerAngles({0, 180, 0});  // turned away
     EXPECT_TRUE(IsSky(At(Draw(), kW / 2, kH / 2)));
+}
+
+TEST_F(Drawing, ABuildingShowsItsWindowsOnItsWall) {
+    MeshRenderer& wall = Box({0, 10, 30}, {40, 20, 2}, {1, 0, 0, 1});
+    wall.windowColor = {0, 0, 1, 1};
+    const Picture p = Draw();
+    int red = 0, blue = 0;
+    for (int y = kH / 4; y < kH * 3 / 4; ++y)
+        for (int x = kW / 4; x < kW * 3 / 4; ++x) {
+            const glm::ivec3 c = At(p, x, y);
+            red += c.r > 200 && c.b < 60;
+            blue += c.b > 150 && c.r < 60;
+        }
+    const int all = (kW / 2) * (kH / 2);
+    EXPECT_GT(red, all / 5) << "the wall between the windows";
+    EXPECT_GT(blue, all / 5) << "the panes";
+}
+
+TEST_F(Drawing, ATownOfTwoThousandBuildingsSeenFromItsStreetIsLargelyLeftOut) {
+    ASSERT_EQ(test::BuildTown(engine, 10), 2000);
+    camera->Owner().SetPositionAndRotation({0, 6, -600}, QuatFromEuler({12, 0, 0}));
+    Draw(MeshBatcher::kSettleFrames + 1);
+    const SceneRenderer::Stats& s = renderer->LastStats();
+    EXPECT_EQ(s.meshesStill, s.meshesListed);
+    // Down a street its two rows of houses hide a good part of what lies in the view.
+    EXPECT_GT(s.meshesHidden, (s.meshesHidden + s.stillDrawn) / 4) << s.meshesHidden << " hidden, " << s.stillDrawn
+                                                                     << " drawn";
+    EXPECT_LT(s.triangles, 10000);
+    EXPECT_LE(s.drawCalls, 4);
+    // Hidden means hidden: the picture down the street still shows the houses on both sides.
+    const Picture p = ReadFramebuffer(kW, kH);
+    EXPECT_FALSE(IsSky(At(p, kW / 10, kH / 2)));
+    EXPECT_FALSE(IsSky(At(p, kW * 9 / 10, kH / 2)));
 }
 
 TEST_F(Drawing, LowerResolutionStillFillsTheWindow) {

@@ -17,7 +17,6 @@ MARKER_HEIGHT = 0.5
 # The ground is drawn a little below the road tops (which lie on y = 0), so the two never fight
 # over the same depth; the wheels meet the collider, not the picture.
 GROUND_DROP = 0.12
-FLOOR = 3.5   # storey height of the buildings' window rows
 MARK_LIFT = 0.02  # lane markings stand this far above the road
 
 
@@ -138,6 +137,20 @@ def tree(parent, name, point, rng):
     return t
 
 
+def bus_stop_look(node):
+    """A bus shelter on the object's origin, its open side facing +z (the road): a roof on two
+    posts, a glass back wall, a bench and a lit sign on a pole. Looks only: the stop's volume and
+    its waiting passengers are the stop's own objects."""
+    lk.part(node, "Roof", lk.BOX, [4.0, 0.15, 1.8], lk.ROOF, pos=(0, 2.6, 0))
+    for x, side in ((-1.9, "L"), (1.9, "R")):
+        lk.part(node, f"Post{side}", lk.BOX, [0.12, 2.6, 0.12], lk.METAL, pos=(x, 1.3, -0.8))
+    lk.part(node, "Back", lk.BOX, [3.8, 2.0, 0.06], lk.rgb(0.60, 0.75, 0.85, 0.55), pos=(0, 1.3, -0.85))
+    lk.part(node, "Bench", lk.BOX, [2.6, 0.12, 0.5], lk.TRUNK, pos=(0, 0.5, -0.5))
+    lk.part(node, "Pole", lk.CYLINDER, [0.1, 3.0, 0.1], lk.METAL, pos=(2.4, 1.5, 0.6))
+    lk.part(node, "Sign", lk.BOX, [0.7, 0.7, 0.06], lk.rgb(0.15, 0.45, 0.95), pos=(2.4, 3.0, 0.6), emissive=True)
+    return node
+
+
 def building(name, x, z, w, d, h, style=0, lit=False):
     """A block with its storeys' windows round all four sides and a flat roof; `style` picks
     the facade and the glass."""
@@ -145,12 +158,9 @@ def building(name, x, z, w, d, h, style=0, lit=False):
     n = Node(name, tag="building", pos=(x, h / 2, z))
     n.comp("BoxCollider", size=size)
     add_visual(n, "building", size, lk.FACADES[style % len(lk.FACADES)])
-    glass = lk.LIT_WINDOW if lit else lk.GLASS[style % len(lk.GLASS)]
-    # A band of windows round every storey, standing a hand's width proud of the wall: one box
-    # a storey keeps a town of hundreds of buildings cheap to draw.
-    for f in range(int((h - 1.5) // FLOOR)):
-        y = -h / 2 + 1.6 + f * FLOOR + 0.8
-        lk.part(n, f"Windows{f}", lk.BOX, [w + 0.12, 1.6, d + 0.12], glass, pos=(0, y, 0), emissive=lit)
+    # Its sides are drawn with storeys of windows (the renderer's window grid, fitted to each
+    # side): a box for every window would cost a software renderer more than the whole town.
+    n.components[-1]["fields"]["windowColor"] = lk.LIT_WINDOW if lit else lk.GLASS[style % len(lk.GLASS)]
     lk.part(n, "Roof", lk.BOX, [w + 0.5, 0.5, d + 0.5], lk.ROOF, pos=(0, h / 2 + 0.25, 0))
     if h > 20:
         lk.part(n, "RoofHouse", lk.BOX, [min(w, 8) * 0.6, 2.5, min(d, 8) * 0.6], lk.METAL, pos=(0, h / 2 + 1.75, 0))
@@ -442,6 +452,14 @@ def kestrune_world():
     for k, x in enumerate([-520, -380, -240, -100, 100, 240, 380, 520]):
         tb.add(building(f"Services{k}", x, rng.choice([-160, 150]), 60, 70, rng.choice([8, 10, 14, 20]),
                         style=looks.randrange(99)))
+    verge = motorway.child("Trees")
+    total_ring = g.polyline_length(ring)
+    for k in range(int(total_ring // 55)):
+        # Both verges, staggered, well clear of the carriageway.
+        p, yw = g.along(ring, 55.0 * k + looks.uniform(0, 20))
+        side = 1 if k % 2 else -1
+        tree(verge, f"Tree{k}", g.add(p, g.mul(g.right_of(g.heading(yw)), side * (MOTORWAY / 2 + looks.uniform(9, 16)))),
+             looks)
     trees = town.child("Trees")
     for k in range(60):
         # Along both sides of the cross road, clear of the services' yards.
