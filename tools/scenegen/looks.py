@@ -8,8 +8,9 @@ here: nothing in this module adds a collider or changes where anything stands.
 BOX, CYLINDER, SPHERE, CAPSULE, PLANE = range(5)
 
 
-def mesh(shape, size, color, center=None, emissive=False, minimap=False):
-    """The MeshRenderer component: `size` is the full extent before the object's scale."""
+def mesh(shape, size, color, center=None, emissive=False, minimap=False, windows=None):
+    """The MeshRenderer component: `size` is the full extent before the object's scale.
+    `windows`: a box's upright sides drawn as storeys of windows in this colour."""
     fields = {"shape": shape, "size": [float(v) for v in size], "color": list(color)}
     if center is not None and any(center):
         fields["center"] = [float(v) for v in center]
@@ -17,6 +18,8 @@ def mesh(shape, size, color, center=None, emissive=False, minimap=False):
         fields["emissive"] = True
     if minimap:
         fields["onMinimap"] = True
+    if windows is not None:
+        fields["windowColor"] = list(windows)
     return {"type": "MeshRenderer", "fields": fields}
 
 
@@ -46,7 +49,6 @@ FACADES = [rgb(0.82, 0.75, 0.62), rgb(0.72, 0.42, 0.32), rgb(0.66, 0.67, 0.69), 
            rgb(0.55, 0.62, 0.70), rgb(0.78, 0.60, 0.45), rgb(0.60, 0.52, 0.48), rgb(0.86, 0.70, 0.55),
            rgb(0.70, 0.76, 0.66)]
 GLASS = [rgb(0.62, 0.74, 0.84), rgb(0.70, 0.80, 0.86), rgb(0.55, 0.66, 0.76)]
-LIT_WINDOW = rgb(1.0, 0.90, 0.62)
 ROOF = rgb(0.34, 0.33, 0.32)
 METAL = rgb(0.55, 0.56, 0.58)
 DARK_GLASS = rgb(0.12, 0.16, 0.22)

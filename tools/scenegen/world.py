@@ -37,13 +37,13 @@ _KINDS = {
 _ON_MINIMAP = {"road", "motorway", "building", "bus", "aibus", "car"}
 
 
-def visual(kind, size, color=None, center=None):
+def visual(kind, size, color=None, center=None, windows=None):
     """The components that make a piece of the world visible: one primitive of the object's
-    size in its own space. Details (windows, wheels, markings) are children made beside it."""
+    size in its own space. Details (wheels, markings) are children made beside it."""
     shape, default = _KINDS[kind]
     if center is None and shape == lk.PLANE:
         center = [0, -GROUND_DROP, 0]
-    return [lk.mesh(shape, size, color or default, center=center, minimap=kind in _ON_MINIMAP)]
+    return [lk.mesh(shape, size, color or default, center=center, minimap=kind in _ON_MINIMAP, windows=windows)]
 
 
 def livery(kind):
@@ -51,8 +51,8 @@ def livery(kind):
     return _KINDS[kind][1]
 
 
-def add_visual(node, kind, size, color=None, center=None):
-    for c in visual(kind, size, color, center):
+def add_visual(node, kind, size, color=None, center=None, windows=None):
+    for c in visual(kind, size, color, center, windows):
         node.components.append(c)
     return node
 
@@ -151,16 +151,16 @@ def bus_stop_look(node):
     return node
 
 
-def building(name, x, z, w, d, h, style=0, lit=False):
+def building(name, x, z, w, d, h, style=0):
     """A block with its storeys' windows round all four sides and a flat roof; `style` picks
     the facade and the glass."""
     size = [w, h, d]
     n = Node(name, tag="building", pos=(x, h / 2, z))
     n.comp("BoxCollider", size=size)
-    add_visual(n, "building", size, lk.FACADES[style % len(lk.FACADES)])
     # Its sides are drawn with storeys of windows (the renderer's window grid, fitted to each
     # side): a box for every window would cost a software renderer more than the whole town.
-    n.components[-1]["fields"]["windowColor"] = lk.LIT_WINDOW if lit else lk.GLASS[style % len(lk.GLASS)]
+    add_visual(n, "building", size, lk.FACADES[style % len(lk.FACADES)],
+               windows=lk.GLASS[style % len(lk.GLASS)])
     lk.part(n, "Roof", lk.BOX, [w + 0.5, 0.5, d + 0.5], lk.ROOF, pos=(0, h / 2 + 0.25, 0))
     if h > 20:
         lk.part(n, "RoofHouse", lk.BOX, [min(w, 8) * 0.6, 2.5, min(d, 8) * 0.6], lk.METAL, pos=(0, h / 2 + 1.75, 0))
