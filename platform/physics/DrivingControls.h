@@ -40,8 +40,9 @@ public:
     void Update() override;
 };
 
-// What the keyboard and a game controller hold this frame; the window reads them from its
-// devices. Keys: arrows or WASD drive and steer, space is the hand brake.
+// A snapshot of keyboard and game-controller state, applied at once by Feed (which rewrites every
+// handler). The window does not use it: its input layer writes each source's presses and releases
+// itself, so a pedal held by the mouse or the automatic drive is not released by an idle keyboard.
 struct DrivingInput {
     bool up = false, down = false, left = false, right = false, handbrakeKey = false;
     // A game controller: triggers 0..1, left stick -1..1, a button for the hand brake.
@@ -71,7 +72,8 @@ public:
     // script runner's `drive`). Handlers that are switched off keep their flags but give nothing.
     void Hold(float gas, float brake, float steer, float handbrake = 0.0f);
     void Release() { Hold(0, 0, 0, 0); }
-    // Keyboard and controller into the same handlers; the stronger of the two counts.
+    // Keyboard and controller into the same handlers; the stronger of the two counts. Every
+    // handler is rewritten, so this suits one source driving everything.
     void Feed(const DrivingInput& in);
 
     std::vector<PedalHandler*> Pedals(PedalHandler::Role role) const;
