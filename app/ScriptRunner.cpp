@@ -200,7 +200,7 @@ private:
         Component* component = nullptr;
     };
 
-    Component* FirstOfType(const TypeSpec& type, bool visibleOnly) {
+    Component* FirstOfType(const TypeDecl& type, bool visibleOnly) {
         Component* found = nullptr;
         E().ForEachObject(
             [&](GameObject& o) {
@@ -223,7 +223,7 @@ private:
                 t.object = E().Find(rest, true);
             } else {
                 Target base = Resolve(head);
-                const TypeSpec* type = app_.GetTypes().Find(rest);
+                const TypeDecl* type = app_.GetTypes().Find(rest);
                 if (!type) Nothing("no component type \"" + rest + "\"");
                 t.object = base.object;
                 t.component = type->findOn(*base.object);
@@ -242,7 +242,7 @@ private:
         }
         const std::string& first = steps[0];
         const auto dot = first.find('.');
-        const TypeSpec* type = app_.GetTypes().Find(dot == std::string::npos ? first : first.substr(0, dot));
+        const TypeDecl* type = app_.GetTypes().Find(dot == std::string::npos ? first : first.substr(0, dot));
         if (type) {
             Component* c = FirstOfType(*type, true);
             if (!c) c = FirstOfType(*type, false);
@@ -259,7 +259,7 @@ private:
                     index = static_cast<std::size_t>(k);
                     fieldName = fieldName.substr(0, b);
                 }
-                const FieldSpec* field = type->Field(fieldName);
+                const FieldDecl* field = type->Field(fieldName);
                 if (!field) Nothing(type->name + " has no field \"" + fieldName + "\"");
                 if (!field->objectAt) Nothing(type->name + "." + fieldName + " does not hold an object");
                 t.object = field->objectAt(*c, index);
@@ -297,7 +297,7 @@ private:
         if (t.component) return {t.component, member};
         for (std::size_t i = 0; i < t.object->ComponentCount(); ++i) {
             Component* c = t.object->ComponentAt(i);
-            if (const TypeSpec* type = app_.GetTypes().Of(*c))
+            if (const TypeDecl* type = app_.GetTypes().Of(*c))
                 if (operation ? type->Operation(member) != nullptr : type->Field(member) != nullptr) return {c, member};
         }
         Nothing("\"" + target + "\" has no " + (operation ? "operation" : "field") + " \"" + member + "\"");
@@ -332,8 +332,8 @@ private:
         return TypeOf(*c).Field(name)->get(*c);
     }
 
-    const TypeSpec& TypeOf(Component& c) {
-        const TypeSpec* type = app_.GetTypes().Of(c);
+    const TypeDecl& TypeOf(Component& c) {
+        const TypeDecl* type = app_.GetTypes().Of(c);
         if (!type) Nothing("an undeclared component");
         return *type;
     }
@@ -341,9 +341,9 @@ private:
     // The value of a named field on the first component of the object that has it.
     Json FieldOn(GameObject& o, std::initializer_list<const char*> types, const char* field) {
         for (const char* name : types)
-            if (const TypeSpec* type = app_.GetTypes().Find(name))
+            if (const TypeDecl* type = app_.GetTypes().Find(name))
                 if (Component* c = type->findOn(o))
-                    if (const FieldSpec* f = type->Field(field)) return f->get(*c);
+                    if (const FieldDecl* f = type->Field(field)) return f->get(*c);
         Nothing("\"" + o.Name() + "\" has no " + std::string(*types.begin()));
     }
 
@@ -849,7 +849,7 @@ private:
             else o.SetPositionAndRotation(p, q);
         } else if (cmd == "call") {
             auto [c, name] = Member(arg(1), true);
-            const OperationSpec* op = TypeOf(*c).Operation(name);
+            const OperationDecl* op = TypeOf(*c).Operation(name);
             if (w.size() > 3) Nothing("one argument at most");
             if (op->takesArgument && w.size() < 3) Nothing(name + " needs an argument");
             if (std::string error = op->call(*c, w.size() > 2 ? ValueOf(w[2]) : Json()); !error.empty()) Nothing(error);
@@ -862,7 +862,7 @@ private:
                 Obj(arg(2)).SetActive(Bool(w.at(3)));
             } else if (arg(1) == "fill") {
                 GameObject& o = Obj(arg(2));
-                const TypeSpec* image = app_.GetTypes().Find("Image");
+                const TypeDecl* image = app_.GetTypes().Find("Image");
                 Component* c = image ? image->findOn(o) : nullptr;
                 if (!c) Nothing("\"" + arg(2) + "\" has no image");
                 struct None final : RefResolver {
@@ -918,7 +918,7 @@ private:
         out_ << std::string(static_cast<std::size_t>(depth) * 2, ' ') << o.Name() << (o.ActiveSelf() ? "" : " (hidden)");
         if (o.Tag() != "Untagged") out_ << " tag:" << o.Tag();
         for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-            const TypeSpec* t = app_.GetTypes().Of(*o.ComponentAt(i));
+            const TypeDecl* t = app_.GetTypes().Of(*o.ComponentAt(i));
             out_ << " [" << (t ? t->name : "?") << (o.ComponentAt(i)->Enabled() ? "" : " off") << "]";
         }
         out_ << "\n";

@@ -31,7 +31,7 @@ std::string SetAudioAsset(Ref& ref, const Json& j, const RefResolver& r, const c
 }
 }  // namespace detail
 
-// `assetKind` is the kind each field asks the resolver for, and what its FieldSpec::detail
+// `assetKind` is the kind each field asks the resolver for, and what its FieldDecl::detail
 // stands for.
 template <>
 struct FieldTraits<AudioClipRef> {

@@ -4,13 +4,13 @@
 
 namespace vt {
 
-const FieldSpec* TypeSpec::Field(std::string_view n) const {
+const FieldDecl* TypeDecl::Field(std::string_view n) const {
     for (const auto& f : fields)
         if (f.name == n) return &f;
     return nullptr;
 }
 
-const OperationSpec* TypeSpec::Operation(std::string_view n) const {
+const OperationDecl* TypeDecl::Operation(std::string_view n) const {
     for (const auto& o : operations)
         if (o.name == n) return &o;
     return nullptr;
@@ -76,36 +76,36 @@ Json PathOf(const GameObject* o) {
 
 }  // namespace detail
 
-TypeSpec& TypeRegistry::Insert(std::string name, std::type_index type, std::string_view base) {
+TypeDecl& TypeRegistry::Insert(std::string name, std::type_index type, std::string_view base) {
     if (byName_.count(name)) throw std::logic_error("component type \"" + name + "\" declared twice");
-    auto spec = std::make_unique<TypeSpec>();
-    spec->name = std::move(name);
-    spec->type = type;
+    auto decl = std::make_unique<TypeDecl>();
+    decl->name = std::move(name);
+    decl->type = type;
     if (!base.empty()) {
-        const TypeSpec* b = Find(base);
-        if (!b) throw std::logic_error("base type \"" + std::string(base) + "\" of \"" + spec->name + "\" is not declared");
-        spec->fields = b->fields;
-        spec->operations = b->operations;
+        const TypeDecl* b = Find(base);
+        if (!b) throw std::logic_error("base type \"" + std::string(base) + "\" of \"" + decl->name + "\" is not declared");
+        decl->fields = b->fields;
+        decl->operations = b->operations;
     }
-    TypeSpec& ref = *spec;
+    TypeDecl& ref = *decl;
     byName_[ref.name] = &ref;
     byType_[type] = &ref;
-    types_.push_back(std::move(spec));
+    types_.push_back(std::move(decl));
     return ref;
 }
 
-const TypeSpec* TypeRegistry::Find(std::string_view name) const {
+const TypeDecl* TypeRegistry::Find(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     return it == byName_.end() ? nullptr : it->second;
 }
 
-const TypeSpec* TypeRegistry::Of(const Component& c) const {
+const TypeDecl* TypeRegistry::Of(const Component& c) const {
     auto it = byType_.find(std::type_index(typeid(c)));
     return it == byType_.end() ? nullptr : it->second;
 }
 
-std::vector<const TypeSpec*> TypeRegistry::All() const {
-    std::vector<const TypeSpec*> out;
+std::vector<const TypeDecl*> TypeRegistry::All() const {
+    std::vector<const TypeDecl*> out;
     for (const auto& t : types_) out.push_back(t.get());
     return out;
 }

@@ -44,7 +44,7 @@ struct FieldTraits;
 
 // One declared field: the single description that the scene loader, the scene checker and the
 // script runner all work from.
-struct FieldSpec {
+struct FieldDecl {
     std::string name;
     FieldKind kind = FieldKind::Int;
     FieldKind element = FieldKind::Int;  // for lists
@@ -59,13 +59,13 @@ struct FieldSpec {
 
 // An operation that a button, a delayed call or the script runner can reach by name, with at
 // most one argument (a number, a bool or a string, as the game's buttons pass).
-struct OperationSpec {
+struct OperationDecl {
     std::string name;
     bool takesArgument = false;
     std::function<std::string(Component&, const Json& argument)> call;
 };
 
-struct TypeSpec {
+struct TypeDecl {
     std::string name;
     // Checks a component once its fields are set, for rules a field alone cannot state (a list
     // that must hold 30 route groups); one message per problem.
@@ -73,11 +73,11 @@ struct TypeSpec {
     std::type_index type = typeid(void);
     std::function<Component&(GameObject&)> add;          // null for a type that is only a base
     std::function<Component*(const GameObject&)> findOn;  // the first component of this type on an object
-    std::vector<FieldSpec> fields;
-    std::vector<OperationSpec> operations;
+    std::vector<FieldDecl> fields;
+    std::vector<OperationDecl> operations;
 
-    const FieldSpec* Field(std::string_view name) const;
-    const OperationSpec* Operation(std::string_view name) const;
+    const FieldDecl* Field(std::string_view name) const;
+    const OperationDecl* Operation(std::string_view name) const;
 };
 
 std::string_view FieldKindName(FieldKind kind);
@@ -230,12 +230,12 @@ struct FieldTraits<std::vector<E>> {
 template <class T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(TypeSpec& spec) : spec_(spec) {}
+    explicit TypeBuilder(TypeDecl& decl) : decl_(decl) {}
 
     template <class M>
     TypeBuilder& Field(std::string name, M T::*member) {
         using Traits = FieldTraits<detail::Bare<M>>;
-        FieldSpec f = Describe<M>(std::move(name));
+        FieldDecl f = Describe<M>(std::move(name));
         f.get = [member](const Component& c) { return Json(Traits::Get(static_cast<const T&>(c).*member)); };
         f.set = [member](Component& c, const Json& j, const RefResolver& r) {
             return Traits::Set(static_cast<T&>(c).*member, j, r);
@@ -244,7 +244,7 @@ public:
             f.objectAt = [member](const Component& c, std::size_t k) {
                 return Traits::ObjectOf(static_cast<const T&>(c).*member, k);
             };
-        spec_.fields.push_back(std::move(f));
+        decl_.fields.push_back(std::move(f));
         return *this;
     }
 
@@ -253,7 +253,7 @@ public:
     TypeBuilder& Property(std::string name, G getter, S setter) {
         using M = detail::Bare<std::invoke_result_t<G, const T&>>;
         using Traits = FieldTraits<M>;
-        FieldSpec f = Describe<M>(std::move(name));
+        FieldDecl f = Describe<M>(std::move(name));
         f.get = [getter](const Component& c) { return Json(Traits::Get(std::invoke(getter, static_cast<const T&>(c)))); };
         f.set = [getter, setter](Component& c, const Json& j, const RefResolver& r) {
             M value = std::invoke(getter, static_cast<const T&>(c));
@@ -261,12 +261,12 @@ public:
             if (error.empty()) std::invoke(setter, static_cast<T&>(c), value);
             return error;
         };
-        spec_.fields.push_back(std::move(f));
+        decl_.fields.push_back(std::move(f));
         return *this;
     }
 
     TypeBuilder& Operation(std::string name, void (T::*fn)()) {
-        spec_.operations.push_back({std::move(name), false, [fn](Component& c, const Json&) {
+        decl_.operations.push_back({std::move(name), false, [fn](Component& c, const Json&) {
                                         (static_cast<T&>(c).*fn)();
                                         return std::string();
                                     }});
@@ -277,7 +277,7 @@ public:
     template <class F>
         requires std::is_invocable_v<F, T&>
     TypeBuilder& Operation(std::string name, F fn) {
-        spec_.operations.push_back({std::move(name), false, [fn](Component& c, const Json&) {
+        decl_.operations.push_back({std::move(name), false, [fn](Component& c, const Json&) {
                                         std::invoke(fn, static_cast<T&>(c));
                                         return std::string();
                                     }});
@@ -287,7 +287,7 @@ public:
     template <class A>
     TypeBuilder& Operation(std::string name, void (T::*fn)(A)) {
         using Arg = detail::Bare<A>;
-        spec_.operations.push_back({std::move(name), true, [fn](Component& c, const Json& j) {
+        decl_.operations.push_back({std::move(name), true, [fn](Component& c, const Json& j) {
                                         Arg value{};
                                         struct NoRefs final : RefResolver {
                                             GameObject* Object(std::string_view) const override { return nullptr; }
@@ -300,15 +300,15 @@ public:
     }
 
     TypeBuilder& Validate(std::function<std::vector<std::string>(const T&)> check) {
-        spec_.validate = [check = std::move(check)](const Component& c) { return check(static_cast<const T&>(c)); };
+        decl_.validate = [check = std::move(check)](const Component& c) { return check(static_cast<const T&>(c)); };
         return *this;
     }
 
 private:
     template <class M>
-    static FieldSpec Describe(std::string name) {
+    static FieldDecl Describe(std::string name) {
         using Traits = FieldTraits<detail::Bare<M>>;
-        FieldSpec f;
+        FieldDecl f;
         f.name = std::move(name);
         f.kind = Traits::kind;
         if constexpr (Traits::kind == FieldKind::List) f.element = Traits::element;
@@ -316,7 +316,7 @@ private:
         return f;
     }
 
-    TypeSpec& spec_;
+    TypeDecl& decl_;
 };
 
 // The game's static fields and run-wide values by "Class.field", for the script runner's
@@ -359,24 +359,24 @@ public:
     // operations this one has too.
     template <class T>
     TypeBuilder<T> Add(std::string name, std::string_view base = {}) {
-        TypeSpec& spec = Insert(std::move(name), typeid(T), base);
+        TypeDecl& decl = Insert(std::move(name), typeid(T), base);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            spec.add = [](GameObject& o) -> Component& { return o.AddComponent<T>(); };
-        spec.findOn = [](const GameObject& o) -> Component* { return o.GetComponent<T>(); };
-        return TypeBuilder<T>(spec);
+            decl.add = [](GameObject& o) -> Component& { return o.AddComponent<T>(); };
+        decl.findOn = [](const GameObject& o) -> Component* { return o.GetComponent<T>(); };
+        return TypeBuilder<T>(decl);
     }
 
-    const TypeSpec* Find(std::string_view name) const;
+    const TypeDecl* Find(std::string_view name) const;
     // The most derived declared type of a component.
-    const TypeSpec* Of(const Component& c) const;
-    std::vector<const TypeSpec*> All() const;
+    const TypeDecl* Of(const Component& c) const;
+    std::vector<const TypeDecl*> All() const;
 
 private:
-    TypeSpec& Insert(std::string name, std::type_index type, std::string_view base);
+    TypeDecl& Insert(std::string name, std::type_index type, std::string_view base);
 
-    std::vector<std::unique_ptr<TypeSpec>> types_;
-    std::unordered_map<std::string, TypeSpec*> byName_;
-    std::unordered_map<std::type_index, TypeSpec*> byType_;
+    std::vector<std::unique_ptr<TypeDecl>> types_;
+    std::unordered_map<std::string, TypeDecl*> byName_;
+    std::unordered_map<std::type_index, TypeDecl*> byType_;
 };
 
 }  // namespace vt

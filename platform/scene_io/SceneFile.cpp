@@ -217,7 +217,7 @@ private:
 struct PendingFields {
     GameObject* object;
     Component* component;
-    const TypeSpec* type;
+    const TypeDecl* type;
     const Json* fields;  // null when the scene sets none
     std::string path;
 };
@@ -239,7 +239,7 @@ void CreateObject(Engine& engine, const TypeRegistry& types, const Json& j, Game
                 continue;
             }
             const std::string typeName = c["type"].get<std::string>();
-            const TypeSpec* type = types.Find(typeName);
+            const TypeDecl* type = types.Find(typeName);
             if (!type) {
                 problems.push_back({label, path, typeName, "unknown component type"});
                 continue;
@@ -346,7 +346,7 @@ void SceneFile::Build(Engine& engine, std::vector<SceneProblem>& problems) const
         refs.At(p.object);
         if (!p.fields) continue;
         for (const auto& [key, value] : p.fields->items()) {
-            const FieldSpec* field = p.type->Field(key);
+            const FieldDecl* field = p.type->Field(key);
             if (!field) {
                 problems.push_back({label_, p.path, p.type->name + "." + key, "unknown field"});
                 continue;

@@ -19,7 +19,7 @@ namespace {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-Component* FindInScenes(const Engine& engine, const TypeSpec& declared) {
+Component* FindInScenes(const Engine& engine, const TypeDecl& declared) {
     Component* found = nullptr;
     for (const bool includeHidden : {false, true}) {
         engine.ForEachObject(
@@ -41,9 +41,9 @@ std::string CallHandler(Engine& engine, const UiHandler& handler, const Json& va
         return "expected \"Type.Operation\", got " + Quoted(handler.handler);
     const TypeRegistry* types = engine.FindService<TypeRegistry>();
     if (!types) return "no component type registry to look " + Quoted(typeName) + " up in";
-    const TypeSpec* declared = types->Find(typeName);
+    const TypeDecl* declared = types->Find(typeName);
     if (!declared) return "unknown component type " + Quoted(typeName);
-    const OperationSpec* operation = declared->Operation(operationName);
+    const OperationDecl* operation = declared->Operation(operationName);
     if (!operation) return declared->name + " has no operation " + Quoted(operationName);
 
     Component* component = nullptr;
@@ -65,9 +65,9 @@ std::vector<std::string> CheckHandler(const TypeRegistry& types, const Engine& e
     std::string_view typeName, operationName;
     if (!SplitHandlerName(handler.handler, typeName, operationName))
         return {"expected \"Type.Operation\", got " + Quoted(handler.handler)};
-    const TypeSpec* declared = types.Find(typeName);
+    const TypeDecl* declared = types.Find(typeName);
     if (!declared) return {"unknown component type " + Quoted(typeName)};
-    const OperationSpec* operation = declared->Operation(operationName);
+    const OperationDecl* operation = declared->Operation(operationName);
     if (!operation) return {declared->name + " has no operation " + Quoted(operationName)};
     std::vector<std::string> problems;
     if (operation->takesArgument && handler.argument.is_null() && !passesValue)

@@ -36,7 +36,7 @@ TEST(AudioTypes, SoundFieldsAreWrittenByNameInSceneFiles) {
     auto& sliders = f.engine.CreateObject("Settings").AddComponent<VolumeSliders>();
     const Resolver refs(f.engine, *f.audio);
 
-    const TypeSpec* source = types.Find("AudioSource");
+    const TypeDecl* source = types.Find("AudioSource");
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->Field("clip")->kind, FieldKind::Asset);
     EXPECT_EQ(source->Field("outputGroup")->kind, FieldKind::Asset);
@@ -59,7 +59,7 @@ TEST(AudioTypes, SoundFieldsAreWrittenByNameInSceneFiles) {
         {sliders, "mixer", "Main", ""},
     };
     for (const Case& c : cases) {
-        const FieldSpec* field = types.Of(c.target)->Field(c.field);
+        const FieldDecl* field = types.Of(c.target)->Field(c.field);
         ASSERT_NE(field, nullptr) << c.field;
         EXPECT_EQ(field->set(c.target, c.value, refs), c.error) << c.field << " = " << c.value.dump();
     }
@@ -81,19 +81,19 @@ TEST(AudioTypes, ScriptsPlayAndStopSourcesThroughTheRegistry) {
     TypeRegistry types;
     RegisterAudioTypes(types);
     AudioSource& s = f.Source("Radio", f.audio->Clips().Add("song", 4.0));
-    const TypeSpec* spec = types.Find("AudioSource");
+    const TypeDecl* decl = types.Find("AudioSource");
     const Resolver refs(f.engine, *f.audio);
 
-    EXPECT_EQ(spec->Operation("Play")->call(s, nullptr), "");
+    EXPECT_EQ(decl->Operation("Play")->call(s, nullptr), "");
     EXPECT_TRUE(s.IsPlaying());
     f.host.RunFrames(2);
-    EXPECT_EQ(spec->Field("time")->get(s), 0.5);
-    EXPECT_EQ(spec->Field("isPlaying")->set(s, true, refs), "");
+    EXPECT_EQ(decl->Field("time")->get(s), 0.5);
+    EXPECT_EQ(decl->Field("isPlaying")->set(s, true, refs), "");
     EXPECT_EQ(s.PlaybackTime(), 0.5) << "already playing: left as it is";
-    EXPECT_EQ(spec->Operation("Pause")->call(s, nullptr), "");
-    EXPECT_EQ(spec->Field("isPlaying")->get(s), false);
-    EXPECT_EQ(spec->Operation("UnPause")->call(s, nullptr), "");
-    EXPECT_EQ(spec->Field("isPlaying")->set(s, false, refs), "");
+    EXPECT_EQ(decl->Operation("Pause")->call(s, nullptr), "");
+    EXPECT_EQ(decl->Field("isPlaying")->get(s), false);
+    EXPECT_EQ(decl->Operation("UnPause")->call(s, nullptr), "");
+    EXPECT_EQ(decl->Field("isPlaying")->set(s, false, refs), "");
     EXPECT_FALSE(s.IsPlaying());
 }
 

@@ -60,9 +60,9 @@ TEST(Reflection, FieldsReadAndWriteAsSceneFilesWriteThem) {
     GameObject& pause = f.engine.CreateObject("PausePanel", &canvas);
     pause.AddComponent<Panel>();
     auto& s = f.engine.CreateObject("GameManager").AddComponent<Sample>();
-    const TypeSpec* spec = reg.Find("Sample");
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(reg.Of(s), spec);
+    const TypeDecl* decl = reg.Find("Sample");
+    ASSERT_NE(decl, nullptr);
+    EXPECT_EQ(reg.Of(s), decl);
     PathResolver refs(f.engine);
 
     struct Case {
@@ -91,7 +91,7 @@ TEST(Reflection, FieldsReadAndWriteAsSceneFilesWriteThem) {
         {"speed", -5, ""},
     };
     for (const Case& c : cases) {
-        const FieldSpec* field = spec->Field(c.field);
+        const FieldDecl* field = decl->Field(c.field);
         ASSERT_NE(field, nullptr) << c.field;
         EXPECT_EQ(field->set(s, c.value, refs), c.error) << c.field << " = " << c.value.dump();
     }
@@ -102,17 +102,17 @@ TEST(Reflection, FieldsReadAndWriteAsSceneFilesWriteThem) {
     EXPECT_EQ(s.panel.Get(), pause.GetComponent<Panel>());
     EXPECT_EQ(s.markers.size(), 2u);
     EXPECT_EQ(s.Speed(), 0.0f) << "the setter's own rule applies";
-    EXPECT_EQ(spec->Field("target")->get(s), "Canvas/PausePanel");
-    EXPECT_EQ(spec->Field("colour")->get(s), Json::array({1.0, 0.0, 0.0, 1.0}));
-    EXPECT_EQ(spec->Field("prices")->kind, FieldKind::List);
-    EXPECT_EQ(spec->Field("prices")->element, FieldKind::Int);
+    EXPECT_EQ(decl->Field("target")->get(s), "Canvas/PausePanel");
+    EXPECT_EQ(decl->Field("colour")->get(s), Json::array({1.0, 0.0, 0.0, 1.0}));
+    EXPECT_EQ(decl->Field("prices")->kind, FieldKind::List);
+    EXPECT_EQ(decl->Field("prices")->element, FieldKind::Int);
 
-    EXPECT_EQ(spec->Operation("OnClickOK")->call(s, nullptr), "");
+    EXPECT_EQ(decl->Operation("OnClickOK")->call(s, nullptr), "");
     EXPECT_EQ(s.calls, 1);
-    EXPECT_EQ(spec->Operation("ChangeController")->call(s, 2), "");
+    EXPECT_EQ(decl->Operation("ChangeController")->call(s, 2), "");
     EXPECT_EQ(s.lastArg, 2);
-    EXPECT_NE(spec->Operation("ChangeController")->call(s, "two"), "");
-    EXPECT_EQ(spec->Operation("Nope"), nullptr);
+    EXPECT_NE(decl->Operation("ChangeController")->call(s, "two"), "");
+    EXPECT_EQ(decl->Operation("Nope"), nullptr);
 }
 
 TEST(Reflection, DerivedTypesInheritAndNamesAreUnique) {

@@ -107,10 +107,10 @@ TEST(UiTypes, EveryFieldTakesWhatASceneFileWritesAndGivesItBack) {
     std::set<std::pair<std::string, std::string>> covered;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "." + c.field + " = " + c.value.dump());
-        const TypeSpec* declared = u.types.Find(c.type);
+        const TypeDecl* declared = u.types.Find(c.type);
         ASSERT_NE(declared, nullptr);
         ASSERT_NE(declared->add, nullptr);
-        const FieldSpec* field = declared->Field(c.field);
+        const FieldDecl* field = declared->Field(c.field);
         ASSERT_NE(field, nullptr);
         Component& component = declared->add(u.engine.CreateObject(std::string("Ui") + c.type));
         EXPECT_EQ(field->set(component, c.value, refs), "");
@@ -120,9 +120,9 @@ TEST(UiTypes, EveryFieldTakesWhatASceneFileWritesAndGivesItBack) {
 
     // Nothing declared goes untried; a base's field counts once for all its types.
     for (const char* type : kUiTypes) {
-        const TypeSpec* declared = u.types.Find(type);
+        const TypeDecl* declared = u.types.Find(type);
         ASSERT_NE(declared, nullptr) << type;
-        for (const FieldSpec& f : declared->fields) {
+        for (const FieldDecl& f : declared->fields) {
             bool found = covered.count({type, f.name}) > 0;
             for (const char* base : {"Graphic", "Selectable"})
                 if (u.types.Find(base)->Field(f.name))
@@ -167,8 +167,8 @@ TEST(UiTypes, AWrongValueIsNamedAndLeavesTheFieldAsItWas) {
     PathResolver refs(u.engine);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "." + c.field + " = " + c.value.dump());
-        const TypeSpec* declared = u.types.Find(c.type);
-        const FieldSpec* field = declared->Field(c.field);
+        const TypeDecl* declared = u.types.Find(c.type);
+        const FieldDecl* field = declared->Field(c.field);
         ASSERT_NE(field, nullptr);
         Component& component = declared->add(u.engine.CreateObject("Ui"));
         const Json before = field->get(component);
@@ -181,7 +181,7 @@ TEST(UiTypes, ASceneCheckFindsHandlersThatCouldNotRun) {
     UiFixture u;
     MakeTargets(u.engine);
     PathResolver refs(u.engine);
-    const TypeSpec* button = u.types.Find("Button");
+    const TypeDecl* button = u.types.Find("Button");
     Component& play = button->add(u.engine.CreateObject("Play"));
     ASSERT_EQ(
         button->Field("onClick")->set(play,
@@ -203,7 +203,7 @@ TEST(UiTypes, ASceneCheckFindsHandlersThatCouldNotRun) {
                                       }));
 
     // A slider hands its value to an operation that wants one.
-    const TypeSpec* slider = u.types.Find("Slider");
+    const TypeDecl* slider = u.types.Find("Slider");
     Component& volume = slider->add(u.engine.CreateObject("Volume"));
     ASSERT_EQ(slider->Field("onValueChanged")->set(volume, Json::array({"Manager.SetVolume"}), refs), "");
     EXPECT_TRUE(slider->validate(volume).empty());
@@ -218,7 +218,7 @@ TEST(UiTypes, ASceneFileSetsValuesWithoutTellingTheHandlers) {
     int told = 0;
     slider.onValueChanged.AddListener([&](float) { ++told; });
     toggle.onValueChanged.AddListener([&](bool) { ++told; });
-    const TypeSpec* sliderType = u.types.Find("Slider");
+    const TypeDecl* sliderType = u.types.Find("Slider");
     ASSERT_EQ(sliderType->Field("onValueChanged")->set(slider, Json::array({"Manager.SetVolume"}), refs), "");
     const std::pair<const char*, Json> fields[] = {
         {"maxValue", 10}, {"minValue", 2}, {"value", 7.5}, {"wholeNumbers", true}};
