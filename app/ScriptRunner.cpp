@@ -851,7 +851,7 @@ private:
             auto [c, name] = Member(arg(1), true);
             const OperationDecl* op = TypeOf(*c).Operation(name);
             if (w.size() > 3) Nothing("one argument at most");
-            if (op->takesArgument && w.size() < 3) Nothing(name + " needs an argument");
+            if (op->TakesArgument() && w.size() < 3) Nothing(name + " needs an argument");
             if (std::string error = op->call(*c, w.size() > 2 ? ValueOf(w[2]) : Json()); !error.empty()) Nothing(error);
         } else if (cmd == "get") {
             out_ << arg(1) << " = " << Show(FieldValue(arg(1))) << "\n" << std::flush;

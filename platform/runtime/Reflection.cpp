@@ -16,6 +16,32 @@ const OperationDecl* TypeDecl::Operation(std::string_view n) const {
     return nullptr;
 }
 
+namespace detail {
+
+OperationDecl MakeOperation(std::string name, std::size_t arity,
+                            std::function<std::string(Component&, const std::vector<Json>&)> invoke) {
+    OperationDecl op;
+    op.name = std::move(name);
+    op.arity = arity;
+    op.callWith = [invoke, arity, opName = op.name](Component& c, const std::vector<Json>& args) -> std::string {
+        if (args.size() != arity) {
+            const auto count = [](std::size_t n) {
+                return n == 0 ? std::string("no argument") : n == 1 ? std::string("1 argument") : std::to_string(n) + " arguments";
+            };
+            return opName + " takes " + count(arity) + ", got " + (args.empty() ? std::string("none") : std::to_string(args.size()));
+        }
+        return invoke(c, args);
+    };
+    op.call = [callWith = op.callWith, arity, opName = op.name](Component& c, const Json& argument) -> std::string {
+        if (arity == 0) return callWith(c, {});
+        if (arity == 1) return callWith(c, {argument});
+        return opName + " takes " + std::to_string(arity) + " arguments; a control passes one at most";
+    };
+    return op;
+}
+
+}  // namespace detail
+
 std::string_view FieldKindName(FieldKind kind) {
     switch (kind) {
         case FieldKind::Bool: return "bool";

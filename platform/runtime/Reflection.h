@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -57,13 +59,27 @@ struct FieldDecl {
     std::function<GameObject*(const Component&, std::size_t k)> objectAt;
 };
 
-// An operation that a button, a delayed call or the script runner can reach by name, with at
-// most one argument (a number, a bool or a string, as the game's buttons pass).
+// An operation that a button, a delayed call or the script runner can reach by name. It takes a
+// fixed number of arguments, each converted as a field of its type would be (a number, a bool, a
+// string), so a script writes them the way a scene file writes values.
 struct OperationDecl {
     std::string name;
-    bool takesArgument = false;
+    std::size_t arity = 0;
+    // With exactly `arity` arguments, in order; what is wrong with them ("" when the call was made).
+    std::function<std::string(Component&, const std::vector<Json>& arguments)> callWith;
+    // A button's single argument (null for none): the way controls reach an operation. An
+    // operation without arguments ignores it; one with several refuses.
     std::function<std::string(Component&, const Json& argument)> call;
+
+    bool TakesArgument() const { return arity == 1; }
 };
+
+namespace detail {
+// Wraps a call whose arguments are already known to be `arity` in number into a declaration:
+// the count check and the one-argument path are the same for every operation.
+OperationDecl MakeOperation(std::string name, std::size_t arity,
+                            std::function<std::string(Component&, const std::vector<Json>&)> invoke);
+}  // namespace detail
 
 struct TypeDecl {
     std::string name;
@@ -266,10 +282,10 @@ public:
     }
 
     TypeBuilder& Operation(std::string name, void (T::*fn)()) {
-        decl_.operations.push_back({std::move(name), false, [fn](Component& c, const Json&) {
-                                        (static_cast<T&>(c).*fn)();
-                                        return std::string();
-                                    }});
+        decl_.operations.push_back(detail::MakeOperation(std::move(name), 0, [fn](Component& c, const std::vector<Json>&) {
+            (static_cast<T&>(c).*fn)();
+            return std::string();
+        }));
         return *this;
     }
 
@@ -277,25 +293,22 @@ public:
     template <class F>
         requires std::is_invocable_v<F, T&>
     TypeBuilder& Operation(std::string name, F fn) {
-        decl_.operations.push_back({std::move(name), false, [fn](Component& c, const Json&) {
-                                        std::invoke(fn, static_cast<T&>(c));
-                                        return std::string();
-                                    }});
+        decl_.operations.push_back(detail::MakeOperation(std::move(name), 0, [fn](Component& c, const std::vector<Json>&) {
+            std::invoke(fn, static_cast<T&>(c));
+            return std::string();
+        }));
         return *this;
     }
 
-    template <class A>
-    TypeBuilder& Operation(std::string name, void (T::*fn)(A)) {
-        using Arg = detail::Bare<A>;
-        decl_.operations.push_back({std::move(name), true, [fn](Component& c, const Json& j) {
-                                        Arg value{};
-                                        struct NoRefs final : RefResolver {
-                                            GameObject* Object(std::string_view) const override { return nullptr; }
-                                        } none;
-                                        std::string error = FieldTraits<Arg>::Set(value, j, none);
-                                        if (error.empty()) (static_cast<T&>(c).*fn)(value);
-                                        return error;
-                                    }});
+    // A member taking arguments: each is converted through its FieldTraits, and nothing runs
+    // unless every one of them was taken.
+    template <class... A>
+        requires(sizeof...(A) > 0)
+    TypeBuilder& Operation(std::string name, void (T::*fn)(A...)) {
+        decl_.operations.push_back(
+            detail::MakeOperation(std::move(name), sizeof...(A), [fn](Component& c, const std::vector<Json>& args) {
+                return CallConverted(static_cast<T&>(c), fn, args, std::index_sequence_for<A...>{});
+            }));
         return *this;
     }
 
@@ -305,6 +318,24 @@ public:
     }
 
 private:
+    template <class... A, std::size_t... I>
+    static std::string CallConverted(T& self, void (T::*fn)(A...), const std::vector<Json>& args,
+                                     std::index_sequence<I...>) {
+        struct NoRefs final : RefResolver {
+            GameObject* Object(std::string_view) const override { return nullptr; }
+        } none;
+        std::tuple<detail::Bare<A>...> values{};
+        std::string error;
+        const bool taken = ([&] {
+            error = FieldTraits<detail::Bare<A>>::Set(std::get<I>(values), args[I], none);
+            if (!error.empty() && sizeof...(A) > 1) error = "argument " + std::to_string(I + 1) + ": " + error;
+            return error.empty();
+        }() && ...);
+        if (!taken) return error;
+        (self.*fn)(std::get<I>(values)...);
+        return "";
+    }
+
     template <class M>
     static FieldDecl Describe(std::string name) {
         using Traits = FieldTraits<detail::Bare<M>>;

@@ -57,7 +57,7 @@ std::string CallHandler(Engine& engine, const UiHandler& handler, const Json& va
         if (!component) return "no " + declared->name + " in the loaded scenes";
     }
     const Json& argument = handler.argument.is_null() ? value : handler.argument;
-    return operation->call(*component, operation->takesArgument ? argument : Json(nullptr));
+    return operation->call(*component, operation->TakesArgument() ? argument : Json(nullptr));
 }
 
 std::vector<std::string> CheckHandler(const TypeRegistry& types, const Engine& engine, const UiHandler& handler,
@@ -70,9 +70,12 @@ std::vector<std::string> CheckHandler(const TypeRegistry& types, const Engine& e
     const OperationDecl* operation = declared->Operation(operationName);
     if (!operation) return {declared->name + " has no operation " + Quoted(operationName)};
     std::vector<std::string> problems;
-    if (operation->takesArgument && handler.argument.is_null() && !passesValue)
+    if (operation->arity > 1)
+        problems.push_back(handler.handler + " takes " + std::to_string(operation->arity) +
+                           " arguments; a control passes one at most");
+    else if (operation->TakesArgument() && handler.argument.is_null() && !passesValue)
         problems.push_back(handler.handler + " needs an argument");
-    if (!operation->takesArgument && !handler.argument.is_null())
+    else if (operation->arity == 0 && !handler.argument.is_null())
         problems.push_back(handler.handler + " takes no argument");
     if (!handler.target.empty()) {
         GameObject* target = engine.FindPath(handler.target);

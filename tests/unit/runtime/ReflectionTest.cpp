@@ -28,6 +28,12 @@ public:
     void SetSpeed(float s) { speed_ = s < 0 ? 0 : s; }
     void OnClickOK() { ++calls; }
     void ChangeController(int c) { lastArg = c; }
+    void Place(int l, std::string t, bool s) {
+        level = l;
+        title = std::move(t);
+        shown = s;
+        ++calls;
+    }
 
 private:
     float speed_ = 0.0f;
@@ -113,6 +119,56 @@ TEST(Reflection, FieldsReadAndWriteAsSceneFilesWriteThem) {
     EXPECT_EQ(s.lastArg, 2);
     EXPECT_NE(decl->Operation("ChangeController")->call(s, "two"), "");
     EXPECT_EQ(decl->Operation("Nope"), nullptr);
+}
+
+TEST(Reflection, OperationsTakeTheirArgumentsInOrderOrNotAtAll) {
+    TypeRegistry reg;
+    reg.Add<Sample>("Sample")
+        .Operation("OnClickOK", &Sample::OnClickOK)
+        .Operation("ChangeController", &Sample::ChangeController)
+        .Operation("Place", &Sample::Place);
+    const TypeDecl* decl = reg.Find("Sample");
+    EXPECT_EQ(decl->Operation("OnClickOK")->arity, 0u);
+    EXPECT_EQ(decl->Operation("ChangeController")->arity, 1u);
+    EXPECT_EQ(decl->Operation("Place")->arity, 3u);
+
+    struct Case {
+        const char* operation;
+        std::vector<Json> arguments;
+        const char* error;  // "" when the call was made
+    };
+    const Case cases[] = {
+        {"Place", {7, "Depot", true}, ""},
+        {"Place", {7, "Depot"}, "Place takes 3 arguments, got 2"},
+        {"Place", {7, "Depot", true, 1}, "Place takes 3 arguments, got 4"},
+        {"Place", {}, "Place takes 3 arguments, got none"},
+        {"Place", {7, "Depot", 1}, "argument 3: expected true or false, got a number"},
+        {"Place", {"seven", "Depot", true}, "argument 1: expected a whole number, got a string"},
+        {"ChangeController", {2}, ""},
+        {"ChangeController", {}, "ChangeController takes 1 argument, got none"},
+        {"ChangeController", {1.5}, "expected a whole number, got 1.5"},
+        {"OnClickOK", {}, ""},
+        {"OnClickOK", {1}, "OnClickOK takes no argument, got 1"},
+    };
+    for (const Case& c : cases) {
+        Sample s;
+        EXPECT_EQ(decl->Operation(c.operation)->callWith(s, c.arguments), c.error) << c.operation;
+        // A refused call leaves the component as it was: no argument is taken half-way.
+        const bool made = std::string(c.error).empty();
+        EXPECT_EQ(s.calls != 0 || s.lastArg != -1, made) << c.operation;
+        if (!made) {
+            EXPECT_EQ(s.level, 0) << c.operation;
+        }
+    }
+    Sample s;
+    ASSERT_EQ(decl->Operation("Place")->callWith(s, {12, "Deliver the passengers", true}), "");
+    EXPECT_EQ(s.level, 12);
+    EXPECT_EQ(s.title, "Deliver the passengers");
+    EXPECT_TRUE(s.shown);
+    // A control passes one argument at most, so it cannot reach an operation that wants more.
+    EXPECT_EQ(decl->Operation("Place")->call(s, 1), "Place takes 3 arguments; a control passes one at most");
+    EXPECT_EQ(decl->Operation("OnClickOK")->call(s, nullptr), "");
+    EXPECT_EQ(s.calls, 2);
 }
 
 TEST(Reflection, DerivedTypesInheritAndNamesAreUnique) {

@@ -32,6 +32,7 @@ public:
     void SetVolume(float v) { volume = v; }
     void SetSound(bool on) { sound = on; }
     void SetProfileName(std::string name) { profileName = std::move(name); }
+    void SetPanels(bool gameplay, bool pause) { sound = gameplay && pause; }
     void ReadPressed() {
         GameObject* pressed = GetEngine().Service<EventSystem>().PressedObject();
         pressedName = pressed ? pressed->Name() : "(none)";
@@ -63,6 +64,7 @@ struct UiFixture {
             .Operation("SetVolume", &Manager::SetVolume)
             .Operation("SetSound", &Manager::SetSound)
             .Operation("SetProfileName", &Manager::SetProfileName)
+            .Operation("SetPanels", &Manager::SetPanels)
             .Operation("ReadPressed", &Manager::ReadPressed)
             .Operation("Fail", &Manager::Fail)
             .Operation("LoadLevel", &Manager::LoadLevel);

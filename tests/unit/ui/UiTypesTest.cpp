@@ -190,7 +190,8 @@ TEST(UiTypes, ASceneCheckFindsHandlersThatCouldNotRun) {
                                                    "Manager.ChangeController",
                                                    {{"handler", "Manager.OnClickOK"}, {"argument", 1}},
                                                    {{"handler", "Manager.OnClickOK"}, {"target", "Bus"}},
-                                                   {{"handler", "Manager.OnClickOK"}, {"target", "GameManager"}}}),
+                                                   {{"handler", "Manager.OnClickOK"}, {"target", "GameManager"}},
+                                                   {{"handler", "Manager.SetPanels"}, {"argument", true}}}),
                                       refs),
         "");
     ASSERT_TRUE(button->validate);
@@ -200,6 +201,7 @@ TEST(UiTypes, ASceneCheckFindsHandlersThatCouldNotRun) {
                                           "onClick entry 2: Manager.ChangeController needs an argument",
                                           "onClick entry 3: Manager.OnClickOK takes no argument",
                                           "onClick entry 4: \"Bus\" has no Manager",
+                                          "onClick entry 6: Manager.SetPanels takes 2 arguments; a control passes one at most",
                                       }));
 
     // A slider hands its value to an operation that wants one.
