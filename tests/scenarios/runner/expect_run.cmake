@@ -1,5 +1,6 @@
 # Runs the program (the script runner, or the subcommand SUB with ARG) and checks its exit code
-# and output.
+# and output: against the regular expression EXPECT_OUT (with new lines as spaces), or line for
+# line against the file EXPECT_FILE.
 if(DEFINED SUB)
   execute_process(COMMAND ${CMD} ${SUB} ${ARG} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 else()
@@ -8,8 +9,14 @@ endif()
 if(NOT code EQUAL ${EXPECT_CODE})
   message(FATAL_ERROR "exit ${code}, wanted ${EXPECT_CODE}\n${out}${err}")
 endif()
+if(DEFINED EXPECT_FILE)
+  file(READ ${EXPECT_FILE} wanted)
+  if(NOT out STREQUAL wanted)
+    message(FATAL_ERROR "output differs from ${EXPECT_FILE}:\n--- got\n${out}--- wanted\n${wanted}")
+  endif()
+endif()
 string(REPLACE "\n" " " flat "${out}")
-if(NOT flat MATCHES "${EXPECT_OUT}")
+if(DEFINED EXPECT_OUT AND NOT flat MATCHES "${EXPECT_OUT}")
   message(FATAL_ERROR "output does not match ${EXPECT_OUT}:\n${out}")
 endif()
 if(DEFINED REFUSE_OUT AND flat MATCHES "${REFUSE_OUT}")
