@@ -416,7 +416,8 @@ void GameManagerU::RegisterSetup(TypeBuilder<GameManagerU>& type) {
         .Operation("OnClickOK", &GameManagerU::OnClickOK)
         .Operation("OnClickOKk", &GameManagerU::OnClickOKk)
         .Operation("HideMiniMapCanvas", &GameManagerU::HideMiniMapCanvas)
-        .Operation("ShowMiniMapCanvas", &GameManagerU::ShowMiniMapCanvas);
+        .Operation("ShowMiniMapCanvas", &GameManagerU::ShowMiniMapCanvas)
+        .Operation("SetActivePanel", &GameManagerU::SetActivePanel);
 }
 
 }  // namespace vt
