@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -131,7 +133,14 @@ struct FieldTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<
     static std::string Set(M& v, const Json& j, const RefResolver&) {
         if (!j.is_number()) return detail::Expected("a whole number", j);
         const double d = j.get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d))) return "expected a whole number, got " + j.dump();
+        if (d != std::floor(d)) return "expected a whole number, got " + j.dump();
+        // Outside the member's range the conversion is undefined, not merely wrapped. The upper
+        // bound is max() + 1, exclusive: for a 64-bit member max() itself rounds up to that as a
+        // double.
+        if (!(d >= static_cast<double>(std::numeric_limits<M>::min()) &&
+              d < static_cast<double>(std::numeric_limits<M>::max()) + 1.0))
+            return "expected a whole number from " + std::to_string(std::numeric_limits<M>::min()) + " to " +
+                   std::to_string(std::numeric_limits<M>::max()) + ", got " + j.dump();
         v = static_cast<M>(d);
         return "";
     }
@@ -143,7 +152,11 @@ struct FieldTraits<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     static Json Get(M v) { return v; }
     static std::string Set(M& v, const Json& j, const RefResolver&) {
         if (!j.is_number()) return detail::Expected("a number", j);
-        v = j.get<M>();
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<M>::max()))
+            return "expected a number within a " + std::string(sizeof(M) == sizeof(float) ? "float" : "double") +
+                   "'s range, got " + j.dump();
+        v = static_cast<M>(d);
         return "";
     }
 };
