@@ -74,11 +74,10 @@ std::string CheckEntry(std::span<const Entry> table, const Args& a, std::string_
         std::string forms;
         for (const Entry& e : table)
             if (e.word == a.Text(0)) forms += (forms.empty() ? "" : "; ") + std::string(e.usage);
-        if (forms.empty()) return "unknown " + std::string(what) + " \"" + a.Text(0) + "\"";
-        return "unknown " + std::string(what) + " \"" + a.Text(0) + (a.Has(1) ? " " + a.Text(1) : "") + "\" (" + forms + ")";
+        if (forms.empty()) return "unknown " + std::string(what) + " " + Quote(a.Text(0));
+        return "unknown " + std::string(what) + " " + Quote(a.Text(0) + (a.Has(1) ? " " + a.Text(1) : "")) + " (" + forms + ")";
     }
-    if (a.Size() < entry->minWords)
-        return "\"" + a.Text(0) + "\" needs more words (" + std::string(entry->usage) + ")";
+    if (a.Size() < entry->minWords) return Quote(a.Text(0)) + " needs more words (" + std::string(entry->usage) + ")";
     if constexpr (requires(const Entry& e) { e.check; })
         if (entry->check) return entry->check(a);
     return "";

@@ -91,6 +91,16 @@ std::string Show(const Json& v) {
     return v.dump();
 }
 
+std::string Quote(std::string_view word) {
+    std::string q = "\"";
+    for (const char c : word) {
+        if (c == '"' || c == '\\') q += '\\';
+        if (c == '\n') q += "\\n";
+        else q += c;
+    }
+    return q + "\"";
+}
+
 std::string ShowFloat(double d) {
     std::ostringstream s;
     s.precision(7);

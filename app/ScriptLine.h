@@ -38,5 +38,7 @@ Json ValueOf(const Word& w);
 std::string Show(const Json& v);
 std::string ShowFloat(double d);
 inline std::string ShowBool(bool b) { return b ? "true" : "false"; }
+// A word in double quotes, escaped as a script writes it, so a message stays on its line.
+std::string Quote(std::string_view word);
 
 }  // namespace vt::script
