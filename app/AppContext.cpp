@@ -19,6 +19,7 @@ AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings 
     engine_->Provide<EventSystem>(&events_);
     engine_->Provide<Random>(&random_);
     engine_->Provide<ServiceIds>(&serviceIds_);
+    engine_->Provide<RewardGrants>(&rewardGrants_);
     audio_ = std::make_unique<AudioSystem>(*engine_);
     engine_->Provide<AudioSystem>(audio_.get());
     engine_->Provide<AudioClips>(&audio_->Clips());

@@ -19,6 +19,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Reflection.h"
+#include "services/RewardGrants.h"
 #include "services/ServiceIds.h"
 
 namespace vt {
@@ -59,6 +60,7 @@ public:
     LocalShareService& GetShare() { return *share_; }
     LocalPushService& GetPush() { return *push_; }
     ServiceIds& GetServiceIds() { return serviceIds_; }
+    RewardGrants& GetRewardGrants() { return rewardGrants_; }
 
 private:
     Log log_;
@@ -69,6 +71,7 @@ private:
     EventSystem events_;
     Random random_;
     ServiceIds serviceIds_;
+    RewardGrants rewardGrants_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioSystem> audio_;

@@ -20,6 +20,7 @@
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/GlUtil.h"
+#include "app/WindowSettings.h"
 #include "platform/render/GraphicsSettings.h"
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/SceneRenderer.h"

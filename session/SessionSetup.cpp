@@ -276,8 +276,19 @@ void GameManagerU::Awake() {
     }
     femaleTalkingBool = false;
     instance = this;
+    MakeCurrent(*this);
+    RegisterRewardGrants();
     LevelTime = RunValues::currentTime;
     if (adsManager* ads = Ads()) ads->HideBannerAd();
+}
+
+bool GameManagerU::StartSessionRoutine(std::string_view name) { return HasRoutine(name) && StartRoutine(name); }
+
+GameObject* GameManagerU::SessionObject(std::string_view field) const {
+    const TypeRegistry* types = GetEngine().FindService<TypeRegistry>();
+    const TypeDecl* self = types ? types->Of(*this) : nullptr;
+    const FieldDecl* decl = self ? self->Field(field) : nullptr;
+    return decl && decl->objectAt ? decl->objectAt(*this, 0) : nullptr;
 }
 
 // ---------------------------------------------------------------- start-up
