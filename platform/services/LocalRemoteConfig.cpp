@@ -113,6 +113,7 @@ void LocalRemoteConfig::LoadActive() {
         problem = "not a regular file";
     } else if (const auto size = fs::file_size(file, ec); ec) {
         problem = "cannot read its size: " + ec.message();
+        damaged = false;
     } else if (size > kMaxActiveFileBytes) {
         problem = "larger than " + std::to_string(kMaxActiveFileBytes) + " bytes";
     } else {
