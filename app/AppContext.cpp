@@ -36,6 +36,8 @@ AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings 
     engine_->Provide<LocalAnalytics>(analytics_.get());
     LocalRemoteConfig::Settings remoteSettings;
     remoteSettings.serverFile = dataDir / "remote-config.json";
+    // What the last run activated: the values this run's records receive from its first fetch.
+    remoteSettings.activeFile = dataDir / "remote-config-active.json";
     remote_ = std::make_unique<LocalRemoteConfig>(*engine_, remoteSettings);
     engine_->Provide<RemoteConfig>(remote_.get());
     engine_->Provide<LocalRemoteConfig>(remote_.get());

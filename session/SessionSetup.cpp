@@ -165,7 +165,10 @@ void SetUpHighway(GameManagerU& gm) {
     PlayMusic(gm, gm.NewGameplaySound);
     const int level = RunValues::currentLevelHighwayMode;
     ShowLevelNumber(gm, level);
-    if (GameObject* display = engine.Find("PositionDisplay"); display && display->ActiveSelf()) display->SetActive(false);
+    // The marker sits on the HUD, which the level description has hidden by now: the search must
+    // look at hidden objects too, or the "1st" of the races stays over the coin counter.
+    if (GameObject* display = engine.Find("PositionDisplay", true); display && display->ActiveSelf())
+        display->SetActive(false);
     if (level >= 1 && level <= RunValues::kHighwayLevels) {
         SetActive(ChildAt(gm.levelsdata, 0), false);
         SetActive(ChildAt(gm.levelsdata, 19 + level), true);

@@ -293,6 +293,9 @@ void GameManagerU::MoveOnWatchVideoToUnlockLvl() {
     prefs.SetInt("TotalCash", prefs.GetInt("TotalCash") + kSkipLevelBonus);
     // The menu opens on the level list, with the next level ready.
     prefs.SetInt("isLevelSelection1", 1);
+    // The player watched a whole video for this: a kill during the menu's load must not take the
+    // level or the cash back.
+    prefs.Save();
     ALLOperation = GetEngine().LoadSceneAsync("Menu_");
 }
 
