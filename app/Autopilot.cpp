@@ -24,18 +24,11 @@ ComputerDriver* EngageAutopilot(Engine& engine, std::string& error) {
     driver->loop = false;
     // From the waypoint ahead of the bus: it may have been driven away from the start by hand.
     driver->fromFirstWaypoint = false;
+    driver->startsEngine = true;
     driver->SetEnabled(true);
-    bus->StartEngine();
     return driver;
 }
 
-void ReleaseAutopilot(ComputerDriver& driver) {
-    driver.SetEnabled(false);
-    if (auto* bus = driver.GetComponent<VehicleController>()) {
-        bus->canControl = true;
-        bus->autoStartEngine = true;
-        bus->handbrakeInput = 0.0f;
-    }
-}
+void ReleaseAutopilot(ComputerDriver& driver) { driver.SetEnabled(false); }
 
 }  // namespace vt

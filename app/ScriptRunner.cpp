@@ -14,7 +14,7 @@
 #include "app/Autopilot.h"
 #include "core/Prefs.h"
 #include "platform/physics/ComputerDriver.h"
-#include "platform/physics/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/runtime/Camera.h"
