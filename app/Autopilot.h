@@ -15,4 +15,9 @@ ComputerDriver* EngageAutopilot(Engine& engine, std::string& error);
 // Hands the bus back to the player's seat.
 void ReleaseAutopilot(ComputerDriver& driver);
 
+// A loaded level started as a player starts it, then left to the autopilot: the level's
+// description confirmed, a race's countdown started (Multiplayer, mode 3), the autopilot
+// engaged. Null with a reason when the scene has no level session or no autopilot can drive.
+ComputerDriver* StartLevelOnAutopilot(Engine& engine, int mode, std::string& error);
+
 }  // namespace vt

@@ -27,7 +27,6 @@
 #include "platform/render/Window.h"
 #include "platform/render/ui/UiRenderer.h"
 #include "platform/runtime/Camera.h"
-#include "session/GameManagerU.h"
 
 namespace vt {
 
@@ -204,12 +203,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
         const double step = fixedStep ? kFixedStep : std::clamp(real, 0.0, kLongestStep);
         engine.Frame(step);
         if (autopilotPending) {
-            // The player's first taps, as the demo makes them: confirm the level, start a race.
-            if (GameManagerU* gm = GameManagerU::instance.Get()) {
-                if (gm->isLevelDescription) gm->OnClickOK();
-                if (options.mode == 3) gm->StartCountDown();
-                if (!EngageAutopilot(engine, error)) out << "vantrell: no autopilot: " << error << "\n";
-            }
+            if (!StartLevelOnAutopilot(engine, options.mode, error)) out << "vantrell: no autopilot: " << error << "\n";
             autopilotPending = false;
         }
         follower.Update(engine, renderer, step);
