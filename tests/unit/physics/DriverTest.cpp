@@ -140,8 +140,16 @@ public:
 TEST(VehicleDriver, ABodyRebuiltAfterTheVehiclesStepIsNotUsedByItsOldVehicle) {
     BusFixture f;
     f.bus->AddComponent<LateFitter>().atStep = 20;
-    f.Drive(1, 0, 0, 3);
-    f.Drive(1, 0, 0, 2);
+    f.Drive(1, 0, 0, 0.38f);  // up to the step before the fitting
+    const btRigidBody* before = f.physics->BulletBodyNow(*f.rb);
+    f.Steps(1);
+    // The old body is freed. Where the new one is elsewhere (always under the address sanitizer,
+    // which holds freed memory back), the vehicle built on the old one must be gone, not placing
+    // its wheels from freed memory.
+    if (f.physics->BulletBodyNow(*f.rb) != before) {
+        EXPECT_EQ(f.vc->WheelsOnGround(), 0);
+    }
+    f.Drive(1, 0, 0, 4);
     EXPECT_EQ(f.vc->WheelsOnGround(), 4) << "built again on the new body";
     EXPECT_GT(f.vc->Speed(), 10.0f);
     EXPECT_FALSE(f.vc->IsOverturned());
