@@ -46,9 +46,11 @@ AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings 
     share_ = std::make_unique<LocalShareService>(*engine_, headless);
     engine_->Provide<ShareService>(share_.get());
     engine_->Provide<DrivingControls>(&controls_);
+    engine_->Provide<PlayerSeat>(&playerDriver_);
+    engine_->Provide<PlayerDriver>(&playerDriver_);
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     engine_->Provide<PhysicsWorld>(physics_.get());
-    controls_.onEngineStarted = [this](VehicleController&) { prefs_->SetInt("EngineStarted", 1); };
+    playerDriver_.onEngineStarted = [this](VehicleController&) { prefs_->SetInt("EngineStarted", 1); };
     engine_->OnQuit([this] { prefs_->Save(); });
 }
 

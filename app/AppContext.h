@@ -6,7 +6,8 @@
 #include "core/Prefs.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
+#include "platform/controls/PlayerDriver.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/LocalRemoteConfig.h"
@@ -26,8 +27,9 @@ namespace vt {
 
 // One run of the game: the log, the stored preferences, the engine and its physics, wired the way
 // every front end (window, demo, script runner) needs them. Components reach the preferences, the
-// physics world and the driving controls as the engine's services; the preferences are saved
-// when the app quits, and every bus whose engine starts records "EngineStarted" = 1.
+// physics world, the driving controls and the player's seat as the engine's services; the
+// preferences are saved when the app quits, and every bus whose engine starts records
+// "EngineStarted" = 1.
 class AppContext {
 public:
     // The analytics log and the file that stands for the remote-configuration server live beside
@@ -49,6 +51,7 @@ public:
     Engine& GetEngine() { return *engine_; }
     PhysicsWorld& GetPhysics() { return *physics_; }
     DrivingControls& GetControls() { return controls_; }
+    PlayerDriver& GetPlayerDriver() { return playerDriver_; }
     AudioSystem& GetAudio() { return *audio_; }
     Application& GetApplication() { return *application_; }
     EventSystem& GetEvents() { return events_; }
@@ -68,6 +71,7 @@ private:
     StaticFields statics_;
     std::unique_ptr<Prefs> prefs_;
     DrivingControls controls_;
+    PlayerDriver playerDriver_{controls_};
     EventSystem events_;
     Random random_;
     ServiceIds serviceIds_;

@@ -12,9 +12,10 @@
 
 #include "app/AppContext.h"
 #include "app/Autopilot.h"
+#include "app/ScriptInput.h"
 #include "core/Prefs.h"
+#include "platform/controls/DrivingControls.h"
 #include "platform/physics/ComputerDriver.h"
-#include "platform/physics/DrivingControls.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/runtime/Camera.h"
@@ -137,7 +138,7 @@ struct Failure {
 const std::map<std::string, int> kMinWords = {
     {"load", 2},       {"frames", 2},      {"wait", 2},      {"wait-until", 3}, {"dt", 2},    {"sleep", 2},
     {"prefs", 2},      {"pref", 2},        {"static", 3},    {"click", 2},      {"slide", 3}, {"type", 3},
-    {"select", 2},     {"key", 2},         {"drive", 2},     {"autopilot", 2},  {"teleport", 4},
+    {"select", 2},     {"key", 2},         {"pad", 2},       {"drive", 2},     {"autopilot", 2},  {"teleport", 4},
     {"call", 2},       {"get", 2},         {"set", 3},       {"ads", 2},        {"remote", 4}, {"expect", 3},
     {"print", 2},      {"dump", 2},        {"log-clear", 1},
 };
@@ -775,7 +776,9 @@ private:
                 E().SetFocus(arg(2) == "on");
             }
             else if (arg(1) == "back") app_.GetApplication().PressBack();
-            else Nothing("key back or key focus on|off");
+            else if (std::string error = input_.Key(arg(1), w.size() > 2 ? w[2].text : ""); !error.empty()) Nothing(error);
+        } else if (cmd == "pad") {
+            if (std::string error = input_.Pad(arg(1), w.size() > 2 ? w[2].text : ""); !error.empty()) Nothing(error);
         } else if (cmd == "click") {
             auto* control = Obj(arg(1)).GetComponent<Selectable>();
             if (!control) Nothing("\"" + arg(1) + "\" is no button");
@@ -930,6 +933,7 @@ private:
     std::ostream& out_;
     AppContext app_;
     HeadlessHost host_;
+    ScriptInput input_{app_, host_};
     const Line* current_ = nullptr;
     Handle<ComputerDriver> autopilot_;
 };
