@@ -19,6 +19,7 @@ AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings 
     engine_->Provide<EventSystem>(&events_);
     engine_->Provide<Random>(&random_);
     engine_->Provide<ServiceIds>(&serviceIds_);
+    engine_->Provide<RewardGrants>(&rewardGrants_);
     audio_ = std::make_unique<AudioSystem>(*engine_);
     engine_->Provide<AudioSystem>(audio_.get());
     engine_->Provide<AudioClips>(&audio_->Clips());
@@ -35,6 +36,8 @@ AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings 
     engine_->Provide<LocalAnalytics>(analytics_.get());
     LocalRemoteConfig::Settings remoteSettings;
     remoteSettings.serverFile = dataDir / "remote-config.json";
+    // What the last run activated: the values this run's records receive from its first fetch.
+    remoteSettings.activeFile = dataDir / "remote-config-active.json";
     remote_ = std::make_unique<LocalRemoteConfig>(*engine_, remoteSettings);
     engine_->Provide<RemoteConfig>(remote_.get());
     engine_->Provide<LocalRemoteConfig>(remote_.get());
@@ -43,9 +46,11 @@ AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings 
     share_ = std::make_unique<LocalShareService>(*engine_, headless);
     engine_->Provide<ShareService>(share_.get());
     engine_->Provide<DrivingControls>(&controls_);
+    engine_->Provide<PlayerSeat>(&playerDriver_);
+    engine_->Provide<PlayerDriver>(&playerDriver_);
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     engine_->Provide<PhysicsWorld>(physics_.get());
-    controls_.onEngineStarted = [this](VehicleController&) { prefs_->SetInt("EngineStarted", 1); };
+    playerDriver_.onEngineStarted = [this](VehicleController&) { prefs_->SetInt("EngineStarted", 1); };
     engine_->OnQuit([this] { prefs_->Save(); });
 }
 

@@ -6,7 +6,8 @@
 #include "core/Prefs.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
+#include "platform/controls/PlayerDriver.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/LocalRemoteConfig.h"
@@ -19,14 +20,16 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Reflection.h"
+#include "services/RewardGrants.h"
 #include "services/ServiceIds.h"
 
 namespace vt {
 
 // One run of the game: the log, the stored preferences, the engine and its physics, wired the way
 // every front end (window, demo, script runner) needs them. Components reach the preferences, the
-// physics world and the driving controls as the engine's services; the preferences are saved
-// when the app quits, and every bus whose engine starts records "EngineStarted" = 1.
+// physics world, the driving controls and the player's seat as the engine's services; the
+// preferences are saved when the app quits, and every bus whose engine starts records
+// "EngineStarted" = 1.
 class AppContext {
 public:
     // The analytics log and the file that stands for the remote-configuration server live beside
@@ -48,6 +51,7 @@ public:
     Engine& GetEngine() { return *engine_; }
     PhysicsWorld& GetPhysics() { return *physics_; }
     DrivingControls& GetControls() { return controls_; }
+    PlayerDriver& GetPlayerDriver() { return playerDriver_; }
     AudioSystem& GetAudio() { return *audio_; }
     Application& GetApplication() { return *application_; }
     EventSystem& GetEvents() { return events_; }
@@ -59,6 +63,7 @@ public:
     LocalShareService& GetShare() { return *share_; }
     LocalPushService& GetPush() { return *push_; }
     ServiceIds& GetServiceIds() { return serviceIds_; }
+    RewardGrants& GetRewardGrants() { return rewardGrants_; }
 
 private:
     Log log_;
@@ -66,9 +71,11 @@ private:
     StaticFields statics_;
     std::unique_ptr<Prefs> prefs_;
     DrivingControls controls_;
+    PlayerDriver playerDriver_{controls_};
     EventSystem events_;
     Random random_;
     ServiceIds serviceIds_;
+    RewardGrants rewardGrants_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioSystem> audio_;

@@ -3,6 +3,7 @@
 #include "platform/physics/ComputerDriver.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/runtime/Engine.h"
+#include "session/GameManagerU.h"
 
 namespace vt {
 
@@ -24,18 +25,23 @@ ComputerDriver* EngageAutopilot(Engine& engine, std::string& error) {
     driver->loop = false;
     // From the waypoint ahead of the bus: it may have been driven away from the start by hand.
     driver->fromFirstWaypoint = false;
+    driver->startsEngine = true;
     driver->SetEnabled(true);
-    bus->StartEngine();
     return driver;
 }
 
-void ReleaseAutopilot(ComputerDriver& driver) {
-    driver.SetEnabled(false);
-    if (auto* bus = driver.GetComponent<VehicleController>()) {
-        bus->canControl = true;
-        bus->autoStartEngine = true;
-        bus->handbrakeInput = 0.0f;
+void ReleaseAutopilot(ComputerDriver& driver) { driver.SetEnabled(false); }
+
+ComputerDriver* StartLevelOnAutopilot(Engine& engine, int mode, std::string& error) {
+    GameManagerU* gm = GameManagerU::instance.Get();
+    if (!gm) {
+        error = "the scene has no level session";
+        return nullptr;
     }
+    // The player's first taps: confirm the level, start the race's countdown.
+    if (gm->isLevelDescription) gm->OnClickOK();
+    if (mode == 3) gm->StartCountDown();
+    return EngageAutopilot(engine, error);
 }
 
 }  // namespace vt

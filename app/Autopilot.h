@@ -8,10 +8,16 @@ class ComputerDriver;
 class Engine;
 
 // The player's bus driving itself along the visible route of its level (the object tagged
-// "Route"): the script runner's `autopilot` and the demo. Null with a reason when there is no
-// bus or no route.
+// "Route"): the script runner's `autopilot`, the demo and the window's measured runs. It is the
+// bus's driver while engaged, and turns the key itself. Null with a reason when there is no bus
+// or no route.
 ComputerDriver* EngageAutopilot(Engine& engine, std::string& error);
-// Hands the bus back to the player's controls.
+// Hands the bus back to the player's seat.
 void ReleaseAutopilot(ComputerDriver& driver);
+
+// A loaded level started as a player starts it, then left to the autopilot: the level's
+// description confirmed, a race's countdown started (Multiplayer, mode 3), the autopilot
+// engaged. Null with a reason when the scene has no level session or no autopilot can drive.
+ComputerDriver* StartLevelOnAutopilot(Engine& engine, int mode, std::string& error);
 
 }  // namespace vt

@@ -70,19 +70,12 @@ int RunDemo(AppContext& app, const DemoOptions& options, std::ostream& out) {
         return 1;
     }
     engine.Frame(kStep);
-    GameManagerU* gm = GameManagerU::instance.Get();
-    if (!gm) {
-        out << "demo: the scene has no level session\n";
-        return 1;
-    }
-    // The player's first taps: confirm the level, start the race's countdown.
-    if (gm->isLevelDescription) gm->OnClickOK();
-    if (options.mode == 3) gm->StartCountDown();
-    Handle<ComputerDriver> driver = EngageAutopilot(engine, error);
+    Handle<ComputerDriver> driver = StartLevelOnAutopilot(engine, options.mode, error);
     if (!driver) {
         out << "demo: " << error << "\n";
         return 1;
     }
+    GameManagerU* gm = GameManagerU::instance.Get();
 
     std::string screen = ScreenOf(gm);
     out << "screen: " << screen << "\n";

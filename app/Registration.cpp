@@ -4,6 +4,7 @@
 #include "platform/anim/AnimTypes.h"
 #include "platform/app/LinkOpener.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/controls/ControlsTypes.h"
 #include "platform/paths/PathTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/MeshRenderer.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
         .Field("isMain", &Camera::isMain);
     RegisterAudioTypes(types);
     RegisterPhysicsTypes(types);
+    RegisterControlsTypes(types);
     RegisterPathTypes(types);
     RegisterUiTypes(types);
     RegisterAnimTypes(types);

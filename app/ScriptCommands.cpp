@@ -141,6 +141,15 @@ void KeyFocus(Session& s, const Args& a) {
     s.E().SetFocus(a.Text(2) == "on");
 }
 
+// A key or a controller button as the window's input layer sees it (see ScriptInput).
+void Key(Session& s, const Args& a) {
+    if (std::string error = s.Input().Key(a.Text(1), a.Has(2) ? a.Text(2) : ""); !error.empty()) Refuse(error);
+}
+
+void Pad(Session& s, const Args& a) {
+    if (std::string error = s.Input().Pad(a.Text(1), a.Has(2) ? a.Text(2) : ""); !error.empty()) Refuse(error);
+}
+
 void DriveRelease(Session& s, const Args&) { s.App().GetControls().Release(); }
 
 void Drive(Session& s, const Args& a) {
@@ -305,6 +314,8 @@ const Command kCommands[] = {
     {"select", "", 2, "select TARGET", Select},
     {"key", "back", 2, "key back", KeyBack},
     {"key", "focus", 3, "key focus on|off", KeyFocus},
+    {"key", "", 2, "key NAME [down|up]", Key},
+    {"pad", "", 2, "pad NAME [down|up]", Pad},
     {"drive", "release", 2, "drive release", DriveRelease},
     {"drive", "", 3, "drive gas G brake B steer S [handbrake H]", Drive},
     {"autopilot", "", 2, "autopilot on|off", Autopilot},

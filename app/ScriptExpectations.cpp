@@ -6,7 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/runtime/Camera.h"

@@ -10,6 +10,7 @@
 
 #include "app/AppContext.h"
 #include "app/ScriptArgs.h"
+#include "app/ScriptInput.h"
 #include "app/ScriptLine.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptTarget.h"
@@ -48,6 +49,7 @@ public:
     std::ostream& Out() { return out_; }
     const ScriptOptions& Options() const { return options_; }
     Handle<ComputerDriver>& AutopilotDriver() { return autopilot_; }
+    ScriptInput& Input() { return input_; }
 
     // Counts an expectation; a failed one prints its line.
     void Expectation(bool held, const std::string& got);
@@ -88,6 +90,7 @@ private:
     std::ostream& out_;
     AppContext app_;
     HeadlessHost host_;
+    ScriptInput input_{app_, host_};
     TargetRefs refs_;
     const Line* current_ = nullptr;
     Handle<ComputerDriver> autopilot_;

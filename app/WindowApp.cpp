@@ -11,15 +11,16 @@
 
 #include "app/AppContext.h"
 #include "app/Autopilot.h"
+#include "app/GameKeys.h"
 #include "app/LevelChoice.h"
 #include "platform/audio/SdlAudioOutput.h"
 #include "platform/audio/Synth.h"
 #include "platform/input/InputMapper.h"
-#include "platform/physics/ComputerDriver.h"
 #include "platform/render/ChaseCamera.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/GlUtil.h"
+#include "app/WindowSettings.h"
 #include "platform/render/GraphicsSettings.h"
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/SceneRenderer.h"
@@ -27,8 +28,6 @@
 #include "platform/render/Window.h"
 #include "platform/render/ui/UiRenderer.h"
 #include "platform/runtime/Camera.h"
-#include "platform/ui/Button.h"
-#include "session/GameManagerU.h"
 
 namespace vt {
 
@@ -43,8 +42,6 @@ constexpr int kPlayerSearchEvery = 15;
 const char* ModeName(int mode) { return mode == 1 ? "Classic" : mode == 2 ? "Highway" : "Multiplayer"; }
 
 double Millis(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-bool Shown(const ObjectRef& o) { return o.Get() && o->Visible(); }
 
 // Until the game's own cameras come, the window keeps its main camera behind and above the
 // player's bus.
@@ -72,28 +69,6 @@ private:
     int searchCountdown_ = 0;
     ChaseCamera chase_;
 };
-
-// P and a controller's Start: the pause button of the driving screen, or Resume when paused.
-void TogglePause() {
-    GameManagerU* gm = GameManagerU::instance.Get();
-    if (!gm) return;
-    if (Shown(gm->PausePanel))
-        gm->OnClickResume();
-    else if (Button* pause = gm->PauseBtn.Get(); pause && pause->IsActiveAndEnabled() && pause->interactable)
-        gm->OnClickPause();
-}
-
-// C and a controller's Y: the camera button the driving screen shows.
-void PressCameraButton() {
-    GameManagerU* gm = GameManagerU::instance.Get();
-    if (!gm) return;
-    for (const ObjectRef& o : gm->CameraButtons)
-        if (Shown(o))
-            if (auto* button = o->GetComponent<Button>(); button && button->interactable) {
-                button->Press();
-                return;
-            }
-}
 
 // The screen size the game reads and sets (Application) kept in step with the window: the
 // game's wishes applied, the player's resizing reported.
@@ -187,8 +162,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
     InputMapper input(engine, app.GetControls(), app.GetApplication());
     input.onToggleFullscreen = [&] { window->ToggleFullscreen(); };
     input.onToggleOverlay = [&] { overlay.Toggle(); };
-    input.onPause = TogglePause;
-    input.onCamera = PressCameraButton;
+    BindGameKeys(input, engine);
 
     const bool drive = options.autopilot || bench;
     bool autopilotPending = drive;
@@ -230,12 +204,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
         const double step = fixedStep ? kFixedStep : std::clamp(real, 0.0, kLongestStep);
         engine.Frame(step);
         if (autopilotPending) {
-            // The player's first taps, as the demo makes them: confirm the level, start a race.
-            if (GameManagerU* gm = GameManagerU::instance.Get()) {
-                if (gm->isLevelDescription) gm->OnClickOK();
-                if (options.mode == 3) gm->StartCountDown();
-                if (!EngageAutopilot(engine, error)) out << "vantrell: no autopilot: " << error << "\n";
-            }
+            if (!StartLevelOnAutopilot(engine, options.mode, error)) out << "vantrell: no autopilot: " << error << "\n";
             autopilotPending = false;
         }
         follower.Update(engine, renderer, step);

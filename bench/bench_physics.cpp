@@ -30,6 +30,13 @@ glm::vec3 CarPosition(int i, int step) {
     return {x, 0.8f, static_cast<float>(i) * 12.0f - 264.0f};
 }
 
+// A driver whose foot and hands stay where they are put.
+class SteadyDriver : public vt::Component, public vt::VehicleDriver {
+public:
+    vt::VehicleInputs in{.gas = 0.4f};
+    vt::VehicleInputs Drive(const vt::VehicleController&) override { return in; }
+};
+
 // The coach as the game builds it: a chassis box over four wheels on springs, gas held.
 vt::VehicleController& MakeBus(vt::Engine& engine, glm::vec3 at) {
     vt::GameObject& bus = engine.CreateObject("Bus");
@@ -43,7 +50,7 @@ vt::VehicleController& MakeBus(vt::Engine& engine, glm::vec3 at) {
     auto& vc = bus.AddComponent<vt::VehicleController>();
     vc.canControl = false;
     vc.engineRunning = true;
-    vc.gasInput = 0.4f;
+    bus.AddComponent<SteadyDriver>();
     return vc;
 }
 
@@ -189,8 +196,7 @@ void BM_DrivingAlone(benchmark::State& state) {
     road.indices = {0, 2, 1, 0, 3, 2};
     // Round and round in a wide circle, so it never runs off the end of the road.
     auto& bus = MakeBus(engine, {0, 0.5f, 0});
-    bus.gasInput = 1.0f;
-    bus.steerInput = 0.3f;
+    bus.GetComponent<SteadyDriver>()->in = {.gas = 1.0f, .steer = 0.3f};
     // Frames of one physics step each, the whole engine frame included.
     for (auto _ : state) engine.Frame(vt::Time::kFixedDeltaTime);
     state.SetItemsProcessed(state.iterations());

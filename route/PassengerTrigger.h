@@ -57,7 +57,8 @@ public:
     static inline int CheckpostCount = 0;
     static inline bool IsCamToAnimate = true;
 
-    void Awake() override { instance = this; }
+    void Awake() override;
+    void OnDestroy() override;
 
     static void ResetForNewRun();
 };

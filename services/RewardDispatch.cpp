@@ -1,8 +1,12 @@
 // What a completed rewarded video pays. Each screen that offers a video writes its request flag
-// (a stored int, 1) before asking for it; the first flag set in the order below is cleared and
-// granted, the others wait for the next completed video. The order is the game's contract with
-// its screens: a flag left by a skipped video on one screen is paid by a later video of any
-// screen when it ranks higher.
+// (a stored int, 1) before asking for it; the first flag set in the order of RewardFlag is
+// cleared and granted, the others wait for the next completed video. The order is the game's
+// contract with its screens: a flag left by a skipped video on one screen is paid by a later video
+// of any screen when it ranks higher.
+//
+// The dispatch pays what lives in the stored preferences itself; the rest is the part each
+// screen registered (RewardGrants). A screen that is not up misses its part of the reward (the
+// flag is already cleared) rather than failing the whole dispatch.
 
 #include <array>
 #include <string>
@@ -10,93 +14,31 @@
 #include "core/Prefs.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
-#include "route/PassengerTrigger.h"
 #include "services/AdsManager.h"
-#include "session/GameManagerU.h"
+#include "services/RewardGrants.h"
 
 namespace vt {
 
 namespace {
 
 struct RewardRow {
-    const char* flag;
-    void (*grant)(Engine& engine, Prefs& prefs);
+    int cash = 0;            // into "TotalCash" before the screens' part
+    bool extraTime = false;  // "ExtraTime" = 1: the session's frame rule turns it into the extra minute
+    // The screens whose part a player would miss, each said in the log when it is not up. The
+    // menu's and the store's cash texts are no such part: the cash shows wherever the player
+    // next looks.
+    std::array<const char*, 2> expected{};
 };
 
-void AddCash(Prefs& prefs, int amount) { prefs.SetInt("TotalCash", prefs.GetInt("TotalCash") + amount); }
-
-// The screens these rewards land on are looked up when the reward arrives; one that is not in the
-// loaded scenes misses its part of the reward (the flag is already cleared) rather than failing
-// the whole dispatch.
-void Missing(Engine& engine, const char* flag, const char* target) {
-    engine.GetLog().Write(std::string("reward \"") + flag + "\": no " + target + " is loaded; its part is skipped");
-}
-
-// The level session of the loaded gameplay scene, or null (with the log line) when there is none.
-GameManagerU* Session(Engine& engine, const char* flag) {
-    GameManagerU* gm = GameManagerU::instance.Get();
-    if (!gm) Missing(engine, flag, "level session");
-    return gm;
-}
-
-void WatchToUnlock(Engine& engine, Prefs&) {
-    GameManagerU* gm = Session(engine, "WatchToUnlock");
-    if (!gm) return;
-    GameManagerU::SetShown(gm->levelFailedPanel, false);
-    gm->MoveOnWatchVideoToUnlockLvl();
-}
-
-void FreeCashMenu(Engine&, Prefs& prefs) { AddCash(prefs, 1000); }
-
-void FreeCashGameplay(Engine& engine, Prefs& prefs) {
-    AddCash(prefs, 1000);
-    GameManagerU* gm = Session(engine, "freecashGameplay");
-    if (!gm) return;
-    // The "Loading" text makes way for the paid message on the same panel.
-    if (Text* loading = gm->loadingTextComplete.Get()) loading->SetEnabled(false);
-    if (Text* paid = gm->loadingTextComplete1.Get()) paid->Owner().SetActive(true);
-}
-
-void StoreCash(Engine&, Prefs& prefs) { AddCash(prefs, 5000); }
-
-void UnlockBus(Engine& engine, Prefs&) { Missing(engine, "UnlockBus", "bus store"); }
-
-void UnlockLevel(Engine& engine, Prefs&) { Missing(engine, "WatchToDirectlyUnlockLevel", "level selection"); }
-
-void Revive(Engine& engine, Prefs& prefs) {
-    if (GameManagerU* gm = Session(engine, "revive")) {
-        if (Image* ring = gm->TapToReviveImage.Get()) ring->SetFillAmount(1.0f);
-        GameManagerU::SetShown(gm->TapToWatch, false);
-        gm->ShowMiniMapCanvas();
-    }
-    if (PassengerTrigger* trigger = PassengerTrigger::instance.Get()) {
-        if (GameObject* timerBg = trigger->TimerBG.Get()) timerBg->SetActive(true);
-    } else {
-        Missing(engine, "revive", "bus trigger");
-    }
-    // The session's frame rule turns this into the extra minute.
-    prefs.SetInt("ExtraTime", 1);
-}
-
-void Refuel(Engine& engine, Prefs&) {
-    GameManagerU* gm = Session(engine, "refuell");
-    if (!gm) return;
-    gm->AddFuel(0.05f);
-    if (GameManagerU::Shown(gm->RefillCashPanel)) gm->DisbleOnVideoCompleted();
-    if (Image* gauge = gm->fuelImage.Get()) gauge->color = glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
-    gm->SetREfuelingBoolDefault();
-    GameManagerU::SetShown(gm->watchVideoBtn, false);
-}
-
-constexpr std::array<RewardRow, 8> kRewardRows = {{
-    {"WatchToUnlock", WatchToUnlock},
-    {"freecashMenu", FreeCashMenu},
-    {"freecashGameplay", FreeCashGameplay},
-    {"StoreCash", StoreCash},
-    {"UnlockBus", UnlockBus},
-    {"WatchToDirectlyUnlockLevel", UnlockLevel},
-    {"revive", Revive},
-    {"refuell", Refuel},
+constexpr std::array<RewardRow, 8> kRows = {{
+    /* WatchToUnlock */ {0, false, {"level session"}},
+    /* freecashMenu */ {1000, false, {}},
+    /* freecashGameplay */ {1000, false, {"level session"}},
+    /* StoreCash */ {5000, false, {}},
+    /* UnlockBus */ {0, false, {"bus store"}},
+    /* WatchToDirectlyUnlockLevel */ {0, false, {"level selection"}},
+    /* revive */ {0, true, {"level session", "bus trigger"}},
+    /* refuell */ {0, false, {"level session"}},
 }};
 
 }  // namespace
@@ -109,10 +51,19 @@ void adsManager::videoRewardDone() {
     }
     // Read and reset by the session's animated "Loading..." texts.
     prefs->SetInt("SetText", 1);
-    for (const RewardRow& row : kRewardRows) {
-        if (prefs->GetInt(row.flag, 0) != 1) continue;
-        prefs->SetInt(row.flag, 0);
-        row.grant(GetEngine(), *prefs);
+    for (const RewardFlag flag : kRewardOrder) {
+        const std::string key(KeyOf(flag));
+        if (prefs->GetInt(key, 0) != 1) continue;
+        prefs->SetInt(key, 0);
+        const RewardRow& row = kRows[static_cast<std::size_t>(flag)];
+        if (row.cash) prefs->SetInt("TotalCash", prefs->GetInt("TotalCash") + row.cash);
+        RewardGrants* grants = GetEngine().FindService<RewardGrants>();
+        for (const char* screen : row.expected)
+            if (screen && !(grants && grants->Has(flag, screen)))
+                GetEngine().GetLog().Write("reward \"" + key + "\": no " + std::string(screen) +
+                                           " is loaded; its part is skipped");
+        if (grants) grants->Run(flag);
+        if (row.extraTime) prefs->SetInt("ExtraTime", 1);
         return;
     }
 }

@@ -32,6 +32,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "route/LevelSession.h"
 
 namespace vt {
 
@@ -43,156 +44,165 @@ class adsManager;
 using ObjectRef = Handle<GameObject>;
 using ObjectList = std::vector<Handle<GameObject>>;
 
-class GameManagerU : public Component {
+// The record: every field the scene wires and scripts reach, in its declared order. This one list
+// declares the members below and binds them by name in SessionTypes.cpp, so the two cannot drift.
+// Each entry: type, name, initial value.
+#define VT_GAMEMANAGERU_FIELDS(F) \
+    F(ObjectRef, TrafficHornSoundsObj, {}) \
+    F(ObjectRef, UIGrp, {}) \
+    F(AudioClipRef, NewGameplaySound, {}) \
+    F(AudioClipRef, OldGameplaySound, {}) \
+    F(AudioClipRef, RacingModeMusic, {}) \
+    F(ObjectRef, TutorialPanel, {}) \
+    F(ObjectRef, engineBtn, {}) \
+    F(ObjectRef, AI_BUS_0, {}) \
+    F(ObjectRef, AI_BUS_1, {}) \
+    F(ObjectRef, FirewoksObj, {}) \
+    F(ObjectList, LevelAIBusPAthsData, {}) \
+    F(ObjectList, AI_BusesToEnable, {}) \
+    F(ObjectList, TutorialObjects, {}) \
+    F(ObjectList, CountDownObjects, {}) \
+    F(Handle<AudioSource>, Music, {}) \
+    F(Handle<AudioSource>, FireworksSounds, {}) \
+    F(Handle<AudioSource>, TrafficHornSounds, {}) \
+    F(std::vector<AudioClipRef>, TrafficHorns, {}) \
+    F(ObjectRef, GameplayMusic, {}) \
+    F(ObjectRef, UItoHide, {}) \
+    F(bool, watchVideoBool, false) \
+    F(bool, RaceBool, false) \
+    F(ObjectRef, levelsdata, {}) \
+    F(ObjectRef, RobbersAlert, {}) \
+    F(ObjectRef, checkpointBg, {}) \
+    F(ObjectRef, CityEnv, {}) \
+    F(ObjectRef, CityEnv1, {}) \
+    F(ObjectRef, City2, {}) \
+    F(Handle<Text>, AcievedScore, {}) \
+    F(Handle<Text>, TotalScore, {}) \
+    F(ObjectRef, NoThanksButtonForRevive, {}) \
+    F(ObjectRef, playerPositions, {}) \
+    F(Handle<AudioSource>, ExplosionSound, {}) \
+    F(ObjectRef, playerNew, {}) \
+    F(ObjectRef, AIBUSTransform, {}) \
+    F(ObjectRef, AIBus, {}) \
+    F(ObjectRef, CameraPos, {}) \
+    F(ObjectList, cityEnterance, {}) \
+    F(std::vector<std::string>, engineOnOff, {}) \
+    F(ObjectRef, GamePlayPanel, {}) \
+    F(ObjectRef, PausePanel, {}) \
+    F(ObjectRef, WatchVideoPanel, {}) \
+    F(ObjectRef, levelDescriptionPanel, {}) \
+    F(ObjectRef, levelCompletePanel, {}) \
+    F(ObjectRef, RewardPanel, {}) \
+    F(ObjectRef, levelFailedPanel, {}) \
+    F(ObjectRef, loadingPanel, {}) \
+    F(ObjectRef, InteriorImage, {}) \
+    F(ObjectRef, triggercube, {}) \
+    F(ObjectRef, enginePanel, {}) \
+    F(ObjectRef, watchVideoBtn, {}) \
+    F(bool, Refuel, true) \
+    F(bool, YellowColorBool, true) \
+    F(bool, GreenColorBool, true) \
+    F(ObjectRef, RefuelText, {}) \
+    F(ObjectRef, WatchToRefuelReminder, {}) \
+    F(ObjectList, BusesToEnable, {}) \
+    F(ObjectRef, TimerText, {}) \
+    F(ObjectRef, EarlyArrivalTimeObj, {}) \
+    F(ObjectRef, TotalTimeObj, {}) \
+    F(ObjectRef, TapToWatch, {}) \
+    F(float, LevelTime, 0.0f) \
+    F(float, TotalTime, 0.0f) \
+    F(float, ArrivalTime, 0.0f) \
+    F(float, ArrivalTime1, 0.0f) \
+    F(Handle<Text>, crntTime, {}) \
+    F(Handle<Text>, ArrivalTimeText, {}) \
+    F(Handle<Text>, NotEnoughCashText, {}) \
+    F(bool, IsFailed, true) \
+    F(ObjectRef, RefillCashPanel, {}) \
+    F(ObjectRef, RefillSuccessfulPnl, {}) \
+    F(ObjectRef, MapArrowPointer, {}) \
+    F(Handle<Button>, control, {}) \
+    F(Handle<Button>, engineButton, {}) \
+    F(Handle<Button>, gareButton, {}) \
+    F(bool, isGamePlay, false) \
+    F(bool, isPause, false) \
+    F(bool, isLevelDescription, false) \
+    F(bool, isLevelComplete, false) \
+    F(bool, islevelFailed, false) \
+    F(bool, isLoading, false) \
+    F(bool, RefuelMsgBool, true) \
+    F(bool, ReviveCoRoutineBool, false) \
+    F(float, ZeroTime, 0.000001f) \
+    F(Handle<Image>, fuelImage, {}) \
+    F(Handle<Text>, loading_text, {}) \
+    F(Handle<Text>, loadingVideotextToNext, {}) \
+    F(Handle<Text>, revivetext, {}) \
+    F(Handle<Text>, loadingTextComplete, {}) \
+    F(Handle<Text>, loadingTextComplete1, {}) \
+    F(ObjectList, CameraButtons, {}) \
+    F(bool, LevelFailBool, false) \
+    F(ObjectRef, Starfill1, {}) \
+    F(ObjectRef, Starfill2, {}) \
+    F(ObjectRef, Starfill3, {}) \
+    F(ObjectRef, Starfill4, {}) \
+    F(ObjectRef, Starfill5, {}) \
+    F(ObjectRef, ThanksBtn, {}) \
+    F(ObjectRef, RateUsBtn, {}) \
+    F(ObjectRef, RateUSPanel, {}) \
+    F(Handle<Text>, LevelNmbr, {}) \
+    F(ObjectList, MissionTexts, {}) \
+    F(ObjectRef, CoinsTaskCompleteMsg, {}) \
+    F(ObjectRef, CashTaskCompleteMsg, {}) \
+    F(ObjectRef, checkpostTaskMsg, {}) \
+    F(ObjectRef, BrakeBtn, {}) \
+    F(ObjectRef, HandBrake, {}) \
+    F(ObjectRef, GasBtn, {}) \
+    F(ObjectRef, AutoDriveBtn, {}) \
+    F(ObjectRef, ManualDriveBtn, {}) \
+    F(ObjectRef, CountDownTimer, {}) \
+    F(ObjectRef, BrakeFailedNotify, {}) \
+    F(ObjectRef, MinimaPCanvasCity, {}) \
+    F(ObjectRef, MiniMapCanvasKestrune, {}) \
+    F(ObjectRef, RobbersCar, {}) \
+    F(Handle<Image>, TapToReviveImage, {}) \
+    F(bool, isReverse, false) \
+    F(bool, isNonReverse, false) \
+    F(bool, loadMenu, false) \
+    F(bool, ClickNextBool, false) \
+    F(ObjectRef, MainCamTransform, {}) \
+    F(ObjectRef, tempTransform, {}) \
+    F(ObjectRef, MainCamera, {}) \
+    F(glm::vec3, OriginalCamTransform, glm::vec3(0.0f)) \
+    F(glm::vec3, OriginalCamTransRot, glm::vec3(0.0f)) \
+    F(ObjectRef, temp, {}) \
+    F(Handle<Button>, RespawnBtn, {}) \
+    F(Handle<Button>, PauseBtn, {}) \
+    F(Handle<RectTransform>, controlHolder, {}) \
+    F(ObjectList, gameplayControlTargetImages, {}) \
+    F(ObjectList, pauseControlTargetImages, {}) \
+    F(ObjectList, FailControlTargetImages, {}) \
+    F(AudioMixerRef, mixer, {}) \
+    F(AudioMixerRef, SoundsMixer, {}) \
+    F(std::vector<std::string>, GearSprites, {}) \
+    F(ObjectRef, GearSprite, {}) \
+    F(ObjectRef, ParkingSprite, {}) \
+    F(ObjectRef, RefuelCompleted, {}) \
+    F(bool, direction, true) \
+    F(Handle<Slider>, AudioSlider, {}) \
+    F(Handle<Slider>, SoundsSlider, {}) \
+    F(Handle<Slider>, AudioSliderFailPanel, {}) \
+    F(Handle<Slider>, SoundsSliderFailPanel, {})
+
+class GameManagerU : public Component, public LevelSession {
 public:
-    // ------------------------------------------------------------------ the record, in declared order
+    // ------------------------------------------------------------------ the record
     static inline Handle<GameManagerU> instance;
-    ObjectRef TrafficHornSoundsObj;
     static inline int count = 0;  // tutorial step
-    ObjectRef UIGrp;
-    AudioClipRef NewGameplaySound;
-    AudioClipRef OldGameplaySound;
-    AudioClipRef RacingModeMusic;
-    ObjectRef TutorialPanel;
-    ObjectRef engineBtn;
-    ObjectRef AI_BUS_0;
-    ObjectRef AI_BUS_1;
-    ObjectRef FirewoksObj;
-    ObjectList LevelAIBusPAthsData;
-    ObjectList AI_BusesToEnable;
-    ObjectList TutorialObjects;
-    ObjectList CountDownObjects;
-    Handle<AudioSource> Music;
-    Handle<AudioSource> FireworksSounds;
-    Handle<AudioSource> TrafficHornSounds;
-    std::vector<AudioClipRef> TrafficHorns;
-    ObjectRef GameplayMusic;
-    ObjectRef UItoHide;
-    bool watchVideoBool = false;
-    bool RaceBool = false;
-    ObjectRef levelsdata;
-    ObjectRef RobbersAlert;
-    ObjectRef checkpointBg;
-    ObjectRef CityEnv;
-    ObjectRef CityEnv1;
-    ObjectRef City2;
-    Handle<Text> AcievedScore;
-    Handle<Text> TotalScore;
-    ObjectRef NoThanksButtonForRevive;
-    ObjectRef playerPositions;
-    Handle<AudioSource> ExplosionSound;
-    ObjectRef playerNew;
-    ObjectRef AIBUSTransform;
-    ObjectRef AIBus;
-    ObjectRef CameraPos;
-    ObjectList cityEnterance;
-    std::vector<std::string> engineOnOff;
-    ObjectRef GamePlayPanel;
-    ObjectRef PausePanel;
-    ObjectRef WatchVideoPanel;
-    ObjectRef levelDescriptionPanel;
-    ObjectRef levelCompletePanel;
-    ObjectRef RewardPanel;
-    ObjectRef levelFailedPanel;
-    ObjectRef loadingPanel;
-    ObjectRef InteriorImage;
-    ObjectRef triggercube;
-    ObjectRef enginePanel;
-    ObjectRef watchVideoBtn;
-    bool Refuel = true;
-    bool YellowColorBool = true;
-    bool GreenColorBool = true;
-    ObjectRef RefuelText;
-    ObjectRef WatchToRefuelReminder;
-    ObjectList BusesToEnable;
-    ObjectRef TimerText;
-    ObjectRef EarlyArrivalTimeObj;
-    ObjectRef TotalTimeObj;
-    ObjectRef TapToWatch;
-    float LevelTime = 0.0f;
-    float TotalTime = 0.0f;
-    float ArrivalTime = 0.0f;
-    float ArrivalTime1 = 0.0f;
-    Handle<Text> crntTime;
-    Handle<Text> ArrivalTimeText;
-    Handle<Text> NotEnoughCashText;
-    bool IsFailed = true;
-    ObjectRef RefillCashPanel;
-    ObjectRef RefillSuccessfulPnl;
-    ObjectRef MapArrowPointer;
-    Handle<Button> control;
-    Handle<Button> engineButton;
-    Handle<Button> gareButton;
-    bool isGamePlay = false;
-    bool isPause = false;
-    bool isLevelDescription = false;
-    bool isLevelComplete = false;
-    bool islevelFailed = false;
-    bool isLoading = false;
-    bool RefuelMsgBool = true;
-    bool ReviveCoRoutineBool = false;
-    float ZeroTime = 0.000001f;
-    std::shared_ptr<SceneLoad> ALLOperation;
     static inline bool femaleTalkingBool = false;
-    Handle<Image> fuelImage;
-    Handle<Text> loading_text;
-    Handle<Text> loadingVideotextToNext;
-    Handle<Text> revivetext;
-    Handle<Text> loadingTextComplete;
-    Handle<Text> loadingTextComplete1;
-    ObjectList CameraButtons;
-    bool LevelFailBool = false;
-    ObjectRef Starfill1;
-    ObjectRef Starfill2;
-    ObjectRef Starfill3;
-    ObjectRef Starfill4;
-    ObjectRef Starfill5;
-    ObjectRef ThanksBtn;
-    ObjectRef RateUsBtn;
-    ObjectRef RateUSPanel;
-    Handle<Text> LevelNmbr;
-    ObjectList MissionTexts;
-    ObjectRef CoinsTaskCompleteMsg;
-    ObjectRef CashTaskCompleteMsg;
-    ObjectRef checkpostTaskMsg;
-    ObjectRef BrakeBtn;
-    ObjectRef HandBrake;
-    ObjectRef GasBtn;
-    ObjectRef AutoDriveBtn;
-    ObjectRef ManualDriveBtn;
-    ObjectRef CountDownTimer;
-    ObjectRef BrakeFailedNotify;
-    ObjectRef MinimaPCanvasCity;
-    ObjectRef MiniMapCanvasKestrune;
-    ObjectRef RobbersCar;
-    Handle<Image> TapToReviveImage;
-    bool isReverse = false;
-    bool isNonReverse = false;
-    bool loadMenu = false;
-    bool ClickNextBool = false;
-    ObjectRef MainCamTransform;
-    ObjectRef tempTransform;
-    ObjectRef MainCamera;
-    glm::vec3 OriginalCamTransform{0.0f};
-    glm::vec3 OriginalCamTransRot{0.0f};
-    ObjectRef temp;
-    Handle<Button> RespawnBtn;
-    Handle<Button> PauseBtn;
-    Handle<RectTransform> controlHolder;
-    ObjectList gameplayControlTargetImages;
-    ObjectList pauseControlTargetImages;
-    ObjectList FailControlTargetImages;
-    AudioMixerRef mixer;
-    AudioMixerRef SoundsMixer;
-    std::vector<std::string> GearSprites;
-    ObjectRef GearSprite;
-    ObjectRef ParkingSprite;
-    ObjectRef RefuelCompleted;
-    bool direction = true;
-    Handle<Slider> AudioSlider;
-    Handle<Slider> SoundsSlider;
-    Handle<Slider> AudioSliderFailPanel;
-    Handle<Slider> SoundsSliderFailPanel;
+#define VT_DECLARE_FIELD(type, name, init) type name = init;
+    VT_GAMEMANAGERU_FIELDS(VT_DECLARE_FIELD)
+#undef VT_DECLARE_FIELD
+    // The background load of the scene the session leaves for; not scene data.
+    std::shared_ptr<SceneLoad> ALLOperation;
 
     GameManagerU();
 
@@ -219,7 +229,7 @@ public:
     void ShowLevelDescription();
     void OnClickOK();
     void OnClickOKk();
-    void HideMiniMapCanvas();
+    void HideMiniMapCanvas() override;
     void ShowMiniMapCanvas();
     static void RegisterSetup(TypeBuilder<GameManagerU>& type);
 
@@ -232,10 +242,10 @@ public:
     static void RegisterLoop(TypeBuilder<GameManagerU>& type);
 
     // ------------------------------------------------------------------ outcome (SessionOutcome.cpp)
-    void CallRewardCoroutine();
-    void showlevelComplete();
-    void LevelComp();
-    void showLevelFailed();
+    void CallRewardCoroutine() override;
+    void showlevelComplete() override;
+    void LevelComp() override;
+    void showLevelFailed() override;
     void levelUnlockCheck();
     void Star1();
     void Star2();
@@ -293,6 +303,14 @@ public:
     void DisbleOnVideoCompleted();
     void SetREfuelingBoolDefault();
     static void RegisterVideos(TypeBuilder<GameManagerU>& type);
+    // What the route's components reach (LevelSession): the session's routines and its screens'
+    // objects by field name.
+    bool StartSessionRoutine(std::string_view name) override;
+    GameObject* SessionObject(std::string_view field) const override;
+    // The session's part of the rewarded videos' pay-out, offered to the ads manager's dispatch
+    // while the session lives.
+    void RegisterRewardGrants();
+    void OnDestroy() override;
 
     // ------------------------------------------------------------------ controls (SessionControls.cpp)
     void ChangeController(int Index);

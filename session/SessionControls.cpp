@@ -12,7 +12,8 @@
 #include "core/Prefs.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/physics/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
+#include "platform/controls/PlayerDriver.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/tween/TweenSystem.h"
@@ -122,10 +123,12 @@ void GameManagerU::ButtonsControl(const std::string& btnName) {
         SetShown(ManualDriveBtn, false);
     } else if (btnName == "manual") {
         prefs.SetInt("automode", 0);
-        if (GameObject* gas = GasBtn.Get())
-            if (auto* pedal = gas->GetComponent<PedalHandler>()) pedal->pressing = false;
+        // The automatic drive takes its hand off the gas and stops the bus where it is.
+        if (auto* controls = GetEngine().FindService<DrivingControls>())
+            controls->Press(PedalHandler::Role::Gas, 0.0f, ControlSource::Game);
         if (GameObject* player = GetEngine().FindWithTag("Player"))
-            if (auto* vehicle = player->GetComponent<VehicleController>()) vehicle->SetSpeed(0.0f);
+            if (auto* vehicle = player->GetComponent<VehicleController>())
+                if (auto* driver = GetEngine().FindService<PlayerDriver>()) driver->SetSpeed(*vehicle, 0.0f);
         RaceBool = false;
         SetShown(AutoDriveBtn, false);
         SetShown(ManualDriveBtn, true);

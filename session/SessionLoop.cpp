@@ -14,7 +14,9 @@
 #include "core/Prefs.h"
 #include "core/RunValues.h"
 #include "platform/app/Application.h"
-#include "platform/physics/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
+#include "platform/controls/PlayerDriver.h"
+#include "platform/physics/ComputerDriver.h"
 #include "platform/physics/VehicleController.h"
 #include "route/PassengerTrigger.h"
 
@@ -47,8 +49,17 @@ bool Pressed(const ObjectRef& o) {
     return p && p->pressing;
 }
 
-void SetPressed(const ObjectRef& o, bool pressing) {
-    if (PedalHandler* p = Pedal(o)) p->pressing = pressing;
+// The automatic drive holds the gas as the game's own hand on the pedal, so the player's own
+// presses and releases (or the keyboard's) neither fight it nor are undone by it.
+void HoldGas(Engine& engine, bool held) {
+    if (auto* controls = engine.FindService<DrivingControls>())
+        controls->Press(PedalHandler::Role::Gas, held ? 1.0f : 0.0f, ControlSource::Game);
+}
+
+// The automatic drive's speed, asked of the player's seat: it has the bus take it at once while
+// the player is at the wheel.
+void HoldSpeed(Engine& engine, VehicleController& bus, float kmh) {
+    if (auto* driver = engine.FindService<PlayerDriver>()) driver->SetSpeed(bus, kmh);
 }
 
 // At least two digits, the sign kept in front, as the clock's "00" fields print.
@@ -175,16 +186,17 @@ void GameManagerU::Update() {
 
     if (classic && level == 12 && prefs.GetInt("automode") == 1) {
         if (VehicleController* bus = PlayerBus()) {
+            Engine& engine = GetEngine();
             if (!bus->engineRunning && bus->engineStarting && !Pressed(BrakeBtn) && !Pressed(HandBrake)) {
-                SetPressed(GasBtn, true);
-                bus->SetSpeed(30.0f);
+                HoldGas(engine, true);
+                HoldSpeed(engine, *bus, 30.0f);
             }
             if (Pressed(BrakeBtn)) {
-                SetPressed(GasBtn, false);
-                bus->SetSpeed(0.0f);
+                HoldGas(engine, false);
+                HoldSpeed(engine, *bus, 0.0f);
             } else {
-                SetPressed(GasBtn, true);
-                bus->SetSpeed(25.0f);
+                HoldGas(engine, true);
+                HoldSpeed(engine, *bus, 25.0f);
             }
         }
     }
@@ -223,11 +235,8 @@ void GameManagerU::OnApplicationFocus(bool hasFocus) { SetShown(UIGrp, hasFocus)
 
 void GameManagerU::StartCountDown() {
     GameObject* opponent = OwnFlagUp(AI_BUS_1) ? AI_BUS_1.Get() : (OwnFlagUp(AI_BUS_0) ? AI_BUS_0.Get() : nullptr);
-    if (VehicleController* vehicle = opponent ? opponent->GetComponent<VehicleController>() : nullptr) {
-        vehicle->engineRunning = true;
-        vehicle->fuelInput = 1.0f;
-        if (vehicle->currentGear == 0) vehicle->currentGear = 2;
-    }
+    // The opponent's driver starts its engine warm, on a full tank, in second unless it is in a gear.
+    if (auto* driver = opponent ? opponent->GetComponent<ComputerDriver>() : nullptr) driver->StartRace(2);
     SetShown(UIGrp, true);
 }
 

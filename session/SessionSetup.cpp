@@ -165,7 +165,10 @@ void SetUpHighway(GameManagerU& gm) {
     PlayMusic(gm, gm.NewGameplaySound);
     const int level = RunValues::currentLevelHighwayMode;
     ShowLevelNumber(gm, level);
-    if (GameObject* display = engine.Find("PositionDisplay"); display && display->ActiveSelf()) display->SetActive(false);
+    // The marker sits on the HUD, which the level description has hidden by now: the search must
+    // look at hidden objects too, or the "1st" of the races stays over the coin counter.
+    if (GameObject* display = engine.Find("PositionDisplay", true); display && display->ActiveSelf())
+        display->SetActive(false);
     if (level >= 1 && level <= RunValues::kHighwayLevels) {
         SetActive(ChildAt(gm.levelsdata, 0), false);
         SetActive(ChildAt(gm.levelsdata, 19 + level), true);
@@ -276,8 +279,19 @@ void GameManagerU::Awake() {
     }
     femaleTalkingBool = false;
     instance = this;
+    MakeCurrent(*this);
+    RegisterRewardGrants();
     LevelTime = RunValues::currentTime;
     if (adsManager* ads = Ads()) ads->HideBannerAd();
+}
+
+bool GameManagerU::StartSessionRoutine(std::string_view name) { return HasRoutine(name) && StartRoutine(name); }
+
+GameObject* GameManagerU::SessionObject(std::string_view field) const {
+    const TypeRegistry* types = GetEngine().FindService<TypeRegistry>();
+    const TypeDecl* self = types ? types->Of(*this) : nullptr;
+    const FieldDecl* decl = self ? self->Field(field) : nullptr;
+    return decl && decl->objectAt ? decl->objectAt(*this, 0) : nullptr;
 }
 
 // ---------------------------------------------------------------- start-up

@@ -9,6 +9,8 @@
 #include "core/Prefs.h"
 #include "core/RunValues.h"
 #include "services/AdsManager.h"
+#include "services/RewardFlags.h"
+#include "services/RewardGrants.h"
 
 namespace vt {
 
@@ -97,6 +99,9 @@ Routine ShowRefuelDone(GameManagerU& gm) {
     GameManagerU::SetShown(gm.RefuelCompleted, false);
 }
 
+// A video request's flag, by the one spelling of the flags.
+void Request(Prefs& prefs, RewardFlag flag, int value) { prefs.SetInt(KeyOf(flag), value); }
+
 void AskForVideo() {
     if (adsManager* ads = GameManagerU::Ads()) ads->ShowRewardedVideoAd();
 }
@@ -131,6 +136,39 @@ void GameManagerU::RegisterVideos(TypeBuilder<GameManagerU>& type) {
         .Operation("SetREfuelingBoolDefault", &GameManagerU::SetREfuelingBoolDefault);
 }
 
+// ---------------------------------------------------------------- the session's part of the rewards
+
+void GameManagerU::RegisterRewardGrants() {
+    constexpr const char* kScreen = "level session";
+    RewardGrants* grants = RewardGrants::Of(*this);
+    if (!grants) return;
+    grants->Add(RewardFlag::WatchToUnlock, *this, kScreen, [this] {
+        SetShown(levelFailedPanel, false);
+        MoveOnWatchVideoToUnlockLvl();
+    });
+    grants->Add(RewardFlag::freecashGameplay, *this, kScreen, [this] {
+        // The "Loading" text makes way for the paid message on the same panel.
+        if (Text* loading = loadingTextComplete.Get()) loading->SetEnabled(false);
+        if (Text* paid = loadingTextComplete1.Get()) paid->Owner().SetActive(true);
+    });
+    grants->Add(RewardFlag::revive, *this, kScreen, [this] {
+        if (Image* ring = TapToReviveImage.Get()) ring->SetFillAmount(1.0f);
+        SetShown(TapToWatch, false);
+        ShowMiniMapCanvas();
+    });
+    grants->Add(RewardFlag::refuell, *this, kScreen, [this] {
+        AddFuel(0.05f);
+        if (Shown(RefillCashPanel)) DisbleOnVideoCompleted();
+        if (Image* gauge = fuelImage.Get()) gauge->color = kGreen;
+        SetREfuelingBoolDefault();
+        SetShown(watchVideoBtn, false);
+    });
+}
+
+void GameManagerU::OnDestroy() {
+    if (RewardGrants* grants = RewardGrants::Of(*this)) grants->Remove(*this);
+}
+
 void GameManagerU::AddFuel(float rate) {
     Image* gauge = fuelImage.Get();
     if (!gauge) return;
@@ -151,9 +189,9 @@ void GameManagerU::HideTapPanel() { SetShown(TapToWatch, false); }
 
 void GameManagerU::TapToWatchAndcontinue() {
     Prefs& prefs = StoredPrefs();
-    prefs.SetInt("revive", 1);
-    prefs.SetInt("WatchToUnlock", 0);
-    prefs.SetInt("refuell", 0);
+    Request(prefs, RewardFlag::revive, 1);
+    Request(prefs, RewardFlag::WatchToUnlock, 0);
+    Request(prefs, RewardFlag::refuell, 0);
     StartRoutine("ReviveLoadingText");
     AskForVideo();
 }
@@ -167,9 +205,9 @@ void GameManagerU::RefillOnCash() {
         return;
     }
     // Paying cash answers any refuel video still asked for.
-    prefs.SetInt("refuell", 1);
-    if (prefs.GetInt("refuell") == 1) {
-        prefs.SetInt("refuell", 0);
+    Request(prefs, RewardFlag::refuell, 1);
+    if (prefs.GetInt(KeyOf(RewardFlag::refuell)) == 1) {
+        Request(prefs, RewardFlag::refuell, 0);
         AddFuel(kCashRefuelRate);
     }
     if (Image* gauge = fuelImage.Get(); gauge && gauge->FillAmount() == 1.0f) {
@@ -208,18 +246,18 @@ void GameManagerU::SetREfuelingBoolDefault() {
 
 void GameManagerU::WatchVideo1() {
     Prefs& prefs = StoredPrefs();
-    prefs.SetInt("revive", 0);
-    prefs.SetInt("WatchToUnlock", 0);
-    prefs.SetInt("refuell", 1);
+    Request(prefs, RewardFlag::revive, 0);
+    Request(prefs, RewardFlag::WatchToUnlock, 0);
+    Request(prefs, RewardFlag::refuell, 1);
     StartRoutine("RefuelLoadingText");
     AskForVideo();
 }
 
 void GameManagerU::WatchVideo2() {
     Prefs& prefs = StoredPrefs();
-    prefs.SetInt("revive", 0);
-    prefs.SetInt("WatchToUnlock", 0);
-    prefs.SetInt("refuell", 1);
+    Request(prefs, RewardFlag::revive, 0);
+    Request(prefs, RewardFlag::WatchToUnlock, 0);
+    Request(prefs, RewardFlag::refuell, 1);
     AskForVideo();
 }
 
@@ -227,20 +265,20 @@ void GameManagerU::WatchVideo2() {
 
 void GameManagerU::WatchVideoToGiveCash() {
     Prefs& prefs = StoredPrefs();
-    prefs.SetInt("revive", 0);
-    prefs.SetInt("WatchToUnlock", 0);
-    prefs.SetInt("refuell", 0);
-    prefs.SetInt("freecashGameplay", 1);
-    prefs.SetInt("freecashMenu", 0);
+    Request(prefs, RewardFlag::revive, 0);
+    Request(prefs, RewardFlag::WatchToUnlock, 0);
+    Request(prefs, RewardFlag::refuell, 0);
+    Request(prefs, RewardFlag::freecashGameplay, 1);
+    Request(prefs, RewardFlag::freecashMenu, 0);
     StartRoutine("FreeCashLoadingText");
     AskForVideo();
 }
 
 void GameManagerU::WatchVideoToUnlockLvl() {
     Prefs& prefs = StoredPrefs();
-    prefs.SetInt("revive", 0);
-    prefs.SetInt("WatchToUnlock", 1);
-    prefs.SetInt("refuell", 0);
+    Request(prefs, RewardFlag::revive, 0);
+    Request(prefs, RewardFlag::WatchToUnlock, 1);
+    Request(prefs, RewardFlag::refuell, 0);
     StartRoutine("loadingVideo_text_To_Next");
     AskForVideo();
     if (adsManager* ads = Ads()) {
@@ -255,6 +293,9 @@ void GameManagerU::MoveOnWatchVideoToUnlockLvl() {
     prefs.SetInt("TotalCash", prefs.GetInt("TotalCash") + kSkipLevelBonus);
     // The menu opens on the level list, with the next level ready.
     prefs.SetInt("isLevelSelection1", 1);
+    // The player watched a whole video for this: a kill during the menu's load must not take the
+    // level or the cash back.
+    prefs.Save();
     ALLOperation = GetEngine().LoadSceneAsync("Menu_");
 }
 

@@ -5,8 +5,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/input/ControllerDevices.h"
-#include "platform/physics/DrivingControls.h"
-#include "platform/physics/VehicleController.h"
+#include "platform/controls/DrivingControls.h"
 #include "platform/runtime/Engine.h"
 
 namespace vt {
@@ -24,14 +23,13 @@ float Stronger(float a, float b) { return std::abs(a) >= std::abs(b) ? a : b; }
 }  // namespace
 
 InputMapper::InputMapper(Engine& engine, DrivingControls& controls, Application& app)
-    : engine_(engine),
-      controls_(controls),
+    : controls_(controls),
       app_(app),
       ownDevices_(std::make_unique<SdlControllerDevices>()),
       pads_(*ownDevices_, engine.GetLog()) {}
 
 InputMapper::InputMapper(Engine& engine, DrivingControls& controls, Application& app, ControllerDevices& devices)
-    : engine_(engine), controls_(controls), app_(app), pads_(devices, engine.GetLog()) {}
+    : controls_(controls), app_(app), pads_(devices, engine.GetLog()) {}
 
 InputMapper::~InputMapper() = default;
 
@@ -74,7 +72,7 @@ void InputMapper::Command(SDL_Scancode key) {
         if (f) f();
     };
     switch (key) {
-        case SDL_SCANCODE_E: StartEngine(); break;
+        case SDL_SCANCODE_E: call(onEngineStart); break;
         case SDL_SCANCODE_C: call(onCamera); break;
         case SDL_SCANCODE_P: call(onPause); break;
         case SDL_SCANCODE_ESCAPE: app_.PressBack(); break;
@@ -90,17 +88,14 @@ void InputMapper::PadCommand(SDL_GameControllerButton button) {
             if (onPause) onPause();
             break;
         case SDL_CONTROLLER_BUTTON_BACK: app_.PressBack(); break;
-        case SDL_CONTROLLER_BUTTON_X: StartEngine(); break;
+        case SDL_CONTROLLER_BUTTON_X:
+            if (onEngineStart) onEngineStart();
+            break;
         case SDL_CONTROLLER_BUTTON_Y:
             if (onCamera) onCamera();
             break;
         default: break;
     }
-}
-
-void InputMapper::StartEngine() {
-    if (onEngineStart) onEngineStart();
-    else if (VehicleController* bus = VehicleController::Current(engine_)) bus->StartEngine();
 }
 
 void InputMapper::Window(const SDL_WindowEvent& window) {
@@ -139,58 +134,18 @@ float InputMapper::MouseTilt() const {
 }
 
 void InputMapper::EndFrame() {
+    using Role = PedalHandler::Role;
     const Gamepads::Held pad = pads_.Combined();
     const float keySteer = (KeyHeld(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
                            (KeyHeld(SDL_SCANCODE_A, SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
     float steer = Stronger(keySteer, pad.steer);
     if (controls_.steerByTilt && !controls_.steerByWheel) steer = Stronger(steer, MouseTilt());
 
-    std::array<float, kTargetCount> want{};
-    want[kGas] = std::max(KeyHeld(SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.0f : 0.0f, pad.gas);
-    want[kBrake] = std::max(KeyHeld(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.0f : 0.0f, pad.brake);
-    want[kHandbrake] = keys_[SDL_SCANCODE_SPACE] || pad.handbrake ? 1.0f : 0.0f;
-    // The same order of schemes as the controls read them.
-    if (controls_.steerByWheel) {
-        want[kWheel] = steer;
-    } else if (controls_.steerByTilt) {
-        want[kTilt] = steer;
-    } else {
-        want[kSteerLeft] = std::max(0.0f, -steer);
-        want[kSteerRight] = std::max(0.0f, steer);
-    }
-
-    // Held: pressed again every frame (new handlers after a scene load, or a pedal another
-    // source let go of, are pressed too). Let go: released once, then left to the others.
-    for (std::size_t t = 0; t < kTargetCount; ++t) {
-        if (want[t] == 0.0f && written_[t] == 0.0f) continue;
-        Write(static_cast<Target>(t), want[t]);
-        written_[t] = want[t];
-    }
-}
-
-void InputMapper::Write(Target target, float value) {
-    using Role = PedalHandler::Role;
-    Role role = Role::Gas;
-    switch (target) {
-        case kWheel:
-            // Let go, the wheel turns back to the middle by itself, as it does under a finger.
-            if (SteeringWheelHandler* wheel = controls_.Wheel()) {
-                wheel->pressed = value != 0.0f;
-                if (value != 0.0f) wheel->angle = value;
-            }
-            return;
-        case kTilt: controls_.tilt = value; return;
-        case kGas: role = Role::Gas; break;
-        case kBrake: role = Role::Brake; break;
-        case kHandbrake: role = Role::Handbrake; break;
-        case kSteerLeft: role = Role::SteerLeft; break;
-        case kSteerRight: role = Role::SteerRight; break;
-        case kTargetCount: return;
-    }
-    for (PedalHandler* pedal : controls_.Pedals(role)) {
-        pedal->pressing = value > 0.0f;
-        pedal->amount = value > 0.0f ? value : 1.0f;
-    }
+    constexpr ControlSource kKeys = ControlSource::Keys;
+    controls_.Press(Role::Gas, std::max(KeyHeld(SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.0f : 0.0f, pad.gas), kKeys);
+    controls_.Press(Role::Brake, std::max(KeyHeld(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.0f : 0.0f, pad.brake), kKeys);
+    controls_.Press(Role::Handbrake, keys_[SDL_SCANCODE_SPACE] || pad.handbrake ? 1.0f : 0.0f, kKeys);
+    controls_.Steer(steer != 0.0f ? std::optional<float>(steer) : std::nullopt, kKeys);
 }
 
 }  // namespace vt

@@ -2,7 +2,6 @@
 
 #include <SDL_events.h>
 
-#include <array>
 #include <bitset>
 #include <cstddef>
 #include <functional>
@@ -28,10 +27,11 @@ class Engine;
 // With the tilt scheme chosen, the left stick, the steering keys and the mouse's place across the
 // window all stand for the device tilt.
 //
-// Several sources combine: for each control the strongest counts, so letting go of one leaves
-// the others holding. The mapper presses the same on-screen handlers as the mouse and the game's
-// own rules do, and leaves them alone while nothing of its own is held: a pedal pressed with the
-// mouse, or held by the automatic drive, is not let go by a keyboard that is idle.
+// The keyboard and the controllers combine: for each control the strongest counts. Together
+// they are one source of the driving controls (ControlSource::Keys), pressing the same on-screen
+// handlers as the mouse and the game's own rules, so a pedal pressed with the mouse, or held by
+// the automatic drive, is not let go by a keyboard that is idle. The commands press nothing by
+// themselves: the app binds them to the on-screen buttons.
 class InputMapper {
 public:
     // Controllers through SDL's game-controller API.
@@ -47,7 +47,7 @@ public:
     // Once per frame, before the engine's frame: presses and lets go of the controls.
     void EndFrame();
 
-    // Unset ones do nothing, except the engine start, which then starts the player's bus.
+    // Unset ones do nothing.
     std::function<void()> onPause, onCamera, onEngineStart, onToggleFullscreen, onToggleOverlay;
 
     // While a text field takes the keyboard, keys type rather than drive: presses are ignored,
@@ -60,19 +60,13 @@ public:
     float MouseTilt() const;
 
 private:
-    // What the mapper writes, each with the value it last wrote (0: nothing held of its own).
-    enum Target : std::size_t { kGas, kBrake, kHandbrake, kSteerLeft, kSteerRight, kWheel, kTilt, kTargetCount };
-
     void Key(const SDL_KeyboardEvent& key);
     void Command(SDL_Scancode key);
     void PadCommand(SDL_GameControllerButton button);
     void Window(const SDL_WindowEvent& window);
-    void StartEngine();
     void LoseFocus();
     bool KeyHeld(SDL_Scancode a, SDL_Scancode b) const { return keys_[a] || keys_[b]; }
-    void Write(Target target, float value);
 
-    Engine& engine_;
     DrivingControls& controls_;
     Application& app_;
     std::unique_ptr<ControllerDevices> ownDevices_;  // before pads_, which uses it
@@ -81,7 +75,6 @@ private:
     std::optional<int> mouseX_;  // the pointer's place in the window, while it is inside
     std::optional<int> windowWidth_;  // as the window last reported it
     bool typing_ = false;
-    std::array<float, kTargetCount> written_{};
 };
 
 }  // namespace vt

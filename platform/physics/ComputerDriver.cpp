@@ -8,6 +8,11 @@
 
 namespace vt {
 
+namespace {
+// Stopped at the end of its route: the foot brake at a standstill would select reverse.
+constexpr VehicleInputs kParked{.handbrake = 1.0f};
+}  // namespace
+
 void ComputerDriver::OnEnable() {
     vehicle_ = GetComponent<VehicleController>();
     if (started_) TakePath();
@@ -20,11 +25,9 @@ void ComputerDriver::Start() {
 }
 
 void ComputerDriver::TakePath() {
-    if (vehicle_) {
-        vehicle_->canControl = false;  // the driver's hands, not the player's
-        // Nor does it turn the key: the race's countdown starts the engine.
-        vehicle_->autoStartEngine = false;
-    }
+    // A fresh pair of hands: nothing held over from the last drive, the key turned at once if it
+    // is ours to turn.
+    decision_ = VehicleInputs{.startEngine = startsEngine};
     if (GameObject* container = waypoints.Get()) {
         path_ = WaypointPath::FromChildren(*container, loop);
         arrived_ = false;
@@ -46,26 +49,24 @@ void ComputerDriver::TakePath() {
         GetEngine().GetLog().Write("computer driver on \"" + Owner().Name() + "\" has no vehicle or no waypoints");
 }
 
-void ComputerDriver::OnDisable() {
-    if (!vehicle_) return;
-    // Parked on the hand brake: the foot brake at a standstill would select reverse.
-    vehicle_->gasInput = 0.0f;
-    vehicle_->steerInput = 0.0f;
-    vehicle_->brakeInput = 0.0f;
-    vehicle_->handbrakeInput = 1.0f;
+VehicleInputs ComputerDriver::Drive(const VehicleController&) { return decision_; }
+
+bool ComputerDriver::StartRace(int gear) {
+    VehicleController* vehicle = vehicle_.Get();
+    return vehicle && WarmStartOf(*vehicle, gear);
 }
 
 void ComputerDriver::FixedUpdate() {
-    if (!vehicle_ || path_.Empty()) return;
+    // The vehicle may have gone (destroyed): nothing to drive, the step is skipped.
+    const VehicleController* vehicle = vehicle_.Get();
+    if (!vehicle || path_.Empty()) return;
+    decision_.startEngine = startsEngine && !vehicle->engineRunning && !vehicle->engineStarting;
     const std::size_t n = path_.PointCount();
     const glm::vec3 at = Owner().Position();
     glm::vec3 to = path_.Point(current_) - at;
     to.y = 0.0f;
     if (arrived_) {
-        vehicle_->gasInput = 0.0f;
-        vehicle_->steerInput = 0.0f;
-        vehicle_->brakeInput = 0.0f;
-        vehicle_->handbrakeInput = 1.0f;
+        decision_ = kParked;
         return;
     }
     if (glm::length(to) < reachRadius) {
@@ -87,7 +88,7 @@ void ComputerDriver::FixedUpdate() {
     float turn = wanted - heading;
     while (turn > glm::pi<float>()) turn -= glm::two_pi<float>();
     while (turn < -glm::pi<float>()) turn += glm::two_pi<float>();
-    vehicle_->steerInput = std::clamp(turn / glm::radians(35.0f), -1.0f, 1.0f);
+    decision_.steer = std::clamp(turn / glm::radians(35.0f), -1.0f, 1.0f);
 
     // Speed: slow for the bend at the coming waypoint and for a big heading error now.
     const glm::vec3 next = path_.Point((current_ + 1) % n) - path_.Point(current_);
@@ -96,11 +97,11 @@ void ComputerDriver::FixedUpdate() {
         bend = std::acos(std::clamp(glm::dot(glm::normalize(to), glm::normalize(next)), -1.0f, 1.0f));
     const float sharpness = std::clamp(std::max(bend, std::abs(turn)) / glm::half_pi<float>(), 0.0f, 1.0f);
     const float target =
-        std::max(minimumCornerSpeed, vehicle_->topSpeed * (1.0f - bendSlowdown * sharpness));
-    const float speed = vehicle_->ForwardSpeed();
-    vehicle_->gasInput = speed < target ? 1.0f : 0.0f;
-    vehicle_->brakeInput = speed > target + 8.0f ? 0.6f : 0.0f;
-    vehicle_->handbrakeInput = 0.0f;
+        std::max(minimumCornerSpeed, vehicle->topSpeed * (1.0f - bendSlowdown * sharpness));
+    const float speed = vehicle->ForwardSpeed();
+    decision_.gas = speed < target ? 1.0f : 0.0f;
+    decision_.brake = speed > target + 8.0f ? 0.6f : 0.0f;
+    decision_.handbrake = 0.0f;
 }
 
 }  // namespace vt

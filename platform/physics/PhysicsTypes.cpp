@@ -2,7 +2,6 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/ComputerDriver.h"
-#include "platform/physics/DrivingControls.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/runtime/Reflection.h"
@@ -85,10 +84,11 @@ void RegisterPhysicsTypes(TypeRegistry& types) {
         .Field("engineOnLoadSound", &VehicleController::engineOnLoadSound)
         .Field("engineOffLoadSound", &VehicleController::engineOffLoadSound)
         .Field("engineIdleSound", &VehicleController::engineIdleSound)
-        .Field("gasInput", &VehicleController::gasInput)
-        .Field("brakeInput", &VehicleController::brakeInput)
-        .Field("handbrakeInput", &VehicleController::handbrakeInput)
-        .Field("steerInput", &VehicleController::steerInput)
+        // What its driver gave it at the last step: only the driver writes them.
+        .ReadOnly("gasInput", [](const VehicleController& v) { return v.Inputs().gas; })
+        .ReadOnly("brakeInput", [](const VehicleController& v) { return v.Inputs().brake; })
+        .ReadOnly("handbrakeInput", [](const VehicleController& v) { return v.Inputs().handbrake; })
+        .ReadOnly("steerInput", [](const VehicleController& v) { return v.Inputs().steer; })
         .Field("fuelInput", &VehicleController::fuelInput)
         .Field("engineRunning", &VehicleController::engineRunning)
         .Field("engineStarting", &VehicleController::engineStarting)
@@ -99,23 +99,14 @@ void RegisterPhysicsTypes(TypeRegistry& types) {
         .Operation("ResetVehicle", &VehicleController::ResetVehicle)
         .Operation("OffBusSounds", &VehicleController::OffBusSounds);
 
-    types.Add<PedalHandler>("PedalHandler")
-        .Property(
-            "role", [](const PedalHandler& p) { return static_cast<int>(p.role); },
-            [](PedalHandler& p, int role) { p.role = static_cast<PedalHandler::Role>(std::clamp(role, 0, 4)); })
-        .Field("pressing", &PedalHandler::pressing)
-        .Field("amount", &PedalHandler::amount);
-    types.Add<SteeringWheelHandler>("SteeringWheelHandler")
-        .Field("pressed", &SteeringWheelHandler::pressed)
-        .Field("angle", &SteeringWheelHandler::angle)
-        .Field("returnSpeed", &SteeringWheelHandler::returnSpeed);
     types.Add<ComputerDriver>("ComputerDriver")
         .Field("waypoints", &ComputerDriver::waypoints)
         .Field("reachRadius", &ComputerDriver::reachRadius)
         .Field("bendSlowdown", &ComputerDriver::bendSlowdown)
         .Field("minimumCornerSpeed", &ComputerDriver::minimumCornerSpeed)
         .Field("loop", &ComputerDriver::loop)
-        .Field("fromFirstWaypoint", &ComputerDriver::fromFirstWaypoint);
+        .Field("fromFirstWaypoint", &ComputerDriver::fromFirstWaypoint)
+        .Field("startsEngine", &ComputerDriver::startsEngine);
 }
 
 }  // namespace vt

@@ -4,7 +4,7 @@ namespace vt {
 
 class TypeRegistry;
 
-// Declares the physics components (bodies, colliders, the vehicle, its controls and driver) for
+// Declares the physics components (bodies, colliders, the vehicle and its computer driver) for
 // scene files and scripts.
 void RegisterPhysicsTypes(TypeRegistry& types);
 

@@ -165,6 +165,10 @@ btRigidBody* PhysicsWorld::BulletBody(const Rigidbody& body) {
     return body.record_ ? body.record_->body.get() : nullptr;
 }
 
+btRigidBody* PhysicsWorld::BulletBodyNow(const Rigidbody& body) const {
+    return body.record_ ? body.record_->body.get() : nullptr;
+}
+
 // ---------------------------------------------------------------- structure
 
 void PhysicsWorld::Refresh() {

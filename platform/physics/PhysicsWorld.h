@@ -78,6 +78,9 @@ public:
     // For facilities built on Bullet directly (the vehicle controller).
     btDiscreteDynamicsWorld& Bullet() { return *world_; }
     btRigidBody* BulletBody(const Rigidbody& body);
+    // The same as it stands, without bringing the structure up to date: safe inside a step, where
+    // a body may have been rebuilt (or let go) since a facility last asked for it.
+    btRigidBody* BulletBodyNow(const Rigidbody& body) const;
     // Brings the simulation up to date with colliders and bodies added or removed since the last
     // step (done by every step on its own).
     void Refresh();

@@ -5,7 +5,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/physics/DrivingControls.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Engine.h"
@@ -52,6 +51,30 @@ private:
 
 }  // namespace
 
+// Bullet's vehicle as the world's action, run only while its chassis is still the Rigidbody's
+// body: a body let go or rebuilt after the vehicle's own step (a collider added by a later
+// component) skips the simulation's use of it, and the next step builds the vehicle again.
+class VehicleChassisGuard final : public btActionInterface {
+public:
+    VehicleChassisGuard(btRaycastVehicle& vehicle, const PhysicsWorld& world, Handle<Rigidbody> body, const btRigidBody* chassis)
+        : vehicle_(vehicle), world_(world), body_(std::move(body)), chassis_(chassis) {}
+
+    bool Holds() const {
+        const Rigidbody* body = body_.Get();
+        return body && world_.BulletBodyNow(*body) == chassis_;
+    }
+    void updateAction(btCollisionWorld* world, btScalar step) override {
+        if (Holds()) vehicle_.updateAction(world, step);
+    }
+    void debugDraw(btIDebugDraw*) override {}
+
+private:
+    btRaycastVehicle& vehicle_;
+    const PhysicsWorld& world_;
+    Handle<Rigidbody> body_;
+    const btRigidBody* chassis_;
+};
+
 VehicleController::VehicleController() {
     RegisterCall("StartEngine", [this] { StartEngine(); });
     RegisterCall("ResetVehicle", [this] { ResetVehicle(); });
@@ -62,8 +85,8 @@ VehicleController::VehicleController() {
 VehicleController::~VehicleController() { DropVehicle(); }
 
 VehicleController* VehicleController::Current(const Engine& engine) {
-    const auto* controls = engine.FindService<DrivingControls>();
-    return controls ? controls->Current() : nullptr;
+    const auto* seat = engine.FindService<PlayerSeat>();
+    return seat ? seat->Vehicle() : nullptr;
 }
 
 void VehicleController::Awake() {
@@ -78,26 +101,31 @@ void VehicleController::Awake() {
 
 void VehicleController::OnEnable() {
     if (canControl)
-        if (auto* controls = GetEngine().FindService<DrivingControls>()) controls->SetCurrent(this);
+        if (auto* seat = GetEngine().FindService<PlayerSeat>()) seat->SetVehicle(this);
 }
 
 void VehicleController::OnDisable() {
     DropVehicle();
-    if (auto* controls = GetEngine().FindService<DrivingControls>(); controls && controls->Current() == this)
-        controls->SetCurrent(nullptr);
+    if (auto* seat = GetEngine().FindService<PlayerSeat>(); seat && seat->Vehicle() == this) seat->SetVehicle(nullptr);
     engineStarting = false;
+}
+
+btRigidBody* VehicleController::Chassis() {
+    PhysicsWorld* world = GetEngine().FindService<PhysicsWorld>();
+    Rigidbody* body = body_.Get();
+    if (!world || !body || !body->IsActiveAndEnabled()) return nullptr;
+    return world->BulletBody(*body);
 }
 
 bool VehicleController::EnsureVehicle() {
     PhysicsWorld* world = GetEngine().FindService<PhysicsWorld>();
-    if (!world || !body_ || !body_->IsActiveAndEnabled()) {
+    btRigidBody* chassis = Chassis();
+    if (!chassis) {
         DropVehicle();
         return false;
     }
-    btRigidBody* chassis = world->BulletBody(*body_);
     if (vehicle_ && world == world_ && chassis == chassis_) return true;
     DropVehicle();
-    if (!chassis) return false;
     world_ = world;
     chassis_ = chassis;
     raycaster_ = std::make_unique<SolidGroundRaycaster>(world->Bullet(), *chassis);
@@ -117,13 +145,14 @@ bool VehicleController::EnsureVehicle() {
                                                suspensionRest, w.radius, tuning, w.steers);
         info.m_rollInfluence = rollInfluence;
     }
-    world->Bullet().addAction(vehicle_.get());
+    guard_ = std::make_unique<VehicleChassisGuard>(*vehicle_, *world, body_, chassis);
+    world->Bullet().addAction(guard_.get());
     return true;
 }
 
 void VehicleController::DropVehicle() {
-    if (vehicle_ && world_ && GetEngine().FindService<PhysicsWorld>() == world_)
-        world_->Bullet().removeAction(vehicle_.get());
+    if (guard_ && world_ && GetEngine().FindService<PhysicsWorld>() == world_) world_->Bullet().removeAction(guard_.get());
+    guard_.reset();
     vehicle_.reset();
     raycaster_.reset();
     chassis_ = nullptr;
@@ -133,22 +162,25 @@ void VehicleController::DropVehicle() {
 // Along the road, not through it: the springs' bounce (and the step's gravity, which the springs
 // hand back every step) is not speed.
 float VehicleController::Speed() const {
-    if (!body_) return 0.0f;
-    const glm::vec3 v = body_->Velocity();
+    const Rigidbody* body = body_.Get();
+    if (!body) return 0.0f;
+    const glm::vec3 v = body->Velocity();
     const glm::vec3 up = Owner().Up();
     return glm::length(v - up * glm::dot(v, up)) * kKmh;
 }
 
 float VehicleController::ForwardSpeed() const {
-    return body_ ? glm::dot(body_->Velocity(), Owner().Forward()) * kKmh : 0.0f;
+    const Rigidbody* body = body_.Get();
+    return body ? glm::dot(body->Velocity(), Owner().Forward()) * kKmh : 0.0f;
 }
 
 void VehicleController::SetSpeed(float kmh) {
-    if (!body_) return;
-    const glm::vec3 v = body_->Velocity();
+    Rigidbody* body = body_.Get();
+    if (!body) return;
+    const glm::vec3 v = body->Velocity();
     const glm::vec3 forward = Owner().Forward();
     // Keep what is not along the bus (falling, sliding); replace the forward part.
-    body_->SetVelocity(v - forward * glm::dot(v, forward) + forward * (kmh / kKmh));
+    body->SetVelocity(v - forward * glm::dot(v, forward) + forward * (kmh / kKmh));
 }
 
 void VehicleController::StartEngine() {
@@ -162,8 +194,7 @@ Routine VehicleController::EngineStart() {
     co_await WaitSeconds(engineStartSeconds);
     engineStarting = false;
     engineRunning = true;
-    if (auto* controls = GetEngine().FindService<DrivingControls>(); controls && controls->onEngineStarted)
-        controls->onEngineStarted(*this);
+    if (auto* seat = GetEngine().FindService<PlayerSeat>(); seat && seat->onEngineStarted) seat->onEngineStarted(*this);
 }
 
 void VehicleController::KillEngine() {
@@ -175,14 +206,15 @@ void VehicleController::KillEngine() {
 bool VehicleController::IsOverturned() const { return glm::dot(Owner().Up(), glm::vec3(0, 1, 0)) < 0.3f; }
 
 void VehicleController::ResetVehicle() {
-    if (!body_) return;
+    Rigidbody* body = body_.Get();
+    if (!body) return;
     glm::vec3 forward = Owner().Forward();
     forward.y = 0.0f;
     if (glm::length(forward) < 1e-3f) forward = Owner().Up() * -1.0f;  // nose straight down or up
     forward.y = 0.0f;
     const float yaw = glm::length(forward) > 1e-3f ? std::atan2(forward.x, forward.z) : 0.0f;
     const glm::quat upright = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
-    body_->Teleport(Owner().Position() + glm::vec3(0, 1.0f, 0), upright);
+    body->Teleport(Owner().Position() + glm::vec3(0, 1.0f, 0), upright);
     steer_ = 0.0f;
 }
 
@@ -202,13 +234,44 @@ int VehicleController::WheelsOnGround() const {
     return n;
 }
 
-void VehicleController::ReadControls() {
-    const auto* controls = GetEngine().FindService<DrivingControls>();
-    if (!controls) return;
-    gasInput = controls->Gas();
-    brakeInput = controls->Brake();
-    handbrakeInput = controls->Handbrake();
-    steerInput = controls->Steer();
+VehicleDriver* VehicleController::Driver() {
+    Component* own = ownDriver_.Get();
+    if (!own || !own->IsActiveAndEnabled() || &own->Owner() != &Owner()) {
+        ownDriver_.Reset();
+        own = nullptr;
+        for (std::size_t i = 0; i < Owner().ComponentCount() && !own; ++i) {
+            Component* c = Owner().ComponentAt(i);
+            if (c->IsActiveAndEnabled() && dynamic_cast<VehicleDriver*>(c)) own = c;
+        }
+        ownDriver_ = own;
+    }
+    if (own) return dynamic_cast<VehicleDriver*>(own);
+    return canControl ? GetEngine().FindService<PlayerSeat>() : nullptr;
+}
+
+void VehicleController::ReadDriver() {
+    if (VehicleDriver* driver = Driver()) {
+        inputs_ = driver->Drive(*this);
+        driven_ = true;
+    } else if (driven_) {
+        // Whoever drove it last got out: it stands on the hand brake (the foot brake at a standstill
+        // would select reverse).
+        inputs_ = VehicleInputs{.handbrake = 1.0f};
+    }
+}
+
+bool VehicleController::TakeSpeed(const VehicleDriver& from, float kmh) {
+    if (Driver() != &from) return false;
+    SetSpeed(kmh);
+    return true;
+}
+
+bool VehicleController::TakeWarmStart(const VehicleDriver& from, int gear) {
+    if (Driver() != &from) return false;
+    engineRunning = true;
+    fuelInput = 1.0f;
+    if (currentGear == 0) currentGear = gear;
+    return true;
 }
 
 void VehicleController::ChooseGear(float forwardKmh) {
@@ -217,9 +280,10 @@ void VehicleController::ChooseGear(float forwardKmh) {
         return;
     }
     // Reverse: braking at a standstill backs up; the gas at a standstill goes forward again.
-    if (currentGear >= 0 && brakeInput > 0.1f && gasInput < 0.1f && forwardKmh < 1.0f) currentGear = -1;
-    if (currentGear < 0 && gasInput > 0.1f && forwardKmh > -1.0f) currentGear = 1;
-    if (currentGear == 0 && gasInput > 0.1f) currentGear = 1;
+    const float gas = inputs_.gas, brake = inputs_.brake;
+    if (currentGear >= 0 && brake > 0.1f && gas < 0.1f && forwardKmh < 1.0f) currentGear = -1;
+    if (currentGear < 0 && gas > 0.1f && forwardKmh > -1.0f) currentGear = 1;
+    if (currentGear == 0 && gas > 0.1f) currentGear = 1;
     if (currentGear > 0) {
         const float band = topSpeed / static_cast<float>(std::max(1, gearCount));
         const int wanted = std::clamp(1 + static_cast<int>(std::max(0.0f, forwardKmh) / band), 1, gearCount);
@@ -233,8 +297,11 @@ void VehicleController::ChooseGear(float forwardKmh) {
 
 void VehicleController::FixedUpdate() {
     if (!EnsureVehicle()) return;
-    if (canControl) ReadControls();
-    if (!engineRunning && !engineStarting && autoStartEngine && gasInput > 0.1f) StartEngine();
+    ReadDriver();
+    const float gasInput = std::clamp(inputs_.gas, 0.0f, 1.0f);
+    const float brakeInput = std::clamp(inputs_.brake, 0.0f, 1.0f);
+    const float handbrakeInput = std::clamp(inputs_.handbrake, 0.0f, 1.0f);
+    if (inputs_.startEngine) StartEngine();
 
     const float forwardKmh = ForwardSpeed();
     ChooseGear(forwardKmh);
@@ -256,7 +323,7 @@ void VehicleController::FixedUpdate() {
 
     // The wheels follow the input at a steady rate, and turn less the faster the bus goes.
     const float dt = static_cast<float>(GetTime().DeltaTime());
-    const float target = std::clamp(steerInput, -1.0f, 1.0f);
+    const float target = std::clamp(inputs_.steer, -1.0f, 1.0f);
     const float step = steerRate * dt;
     steer_ = std::abs(target - steer_) <= step ? target : steer_ + std::copysign(step, target - steer_);
     const float speedShare = std::clamp(std::abs(forwardKmh) / std::max(1.0f, topSpeed), 0.0f, 1.0f);
@@ -296,7 +363,7 @@ void VehicleController::UpdateSounds() {
         return;
     }
     const float pitch = 0.7f + rpm_ / 2400.0f;
-    const float load = std::clamp(gasInput, 0.0f, 1.0f);
+    const float load = std::clamp(inputs_.gas, 0.0f, 1.0f);
     const float moving = std::clamp(Speed() / 20.0f, 0.0f, 1.0f);
     auto run = [&](AudioSource* s, float volume) {
         if (!s) return;
@@ -314,6 +381,11 @@ void VehicleController::Update() { UpdateSounds(); }
 
 void VehicleController::LateUpdate() {
     if (!vehicle_) return;
+    // Its body may have gone since the last step; the wheels are placed from the body.
+    if (!guard_->Holds()) {
+        DropVehicle();
+        return;
+    }
     for (int i = 0; i < vehicle_->getNumWheels() && i < static_cast<int>(wheels.size()); ++i) {
         GameObject* model = wheels[static_cast<std::size_t>(i)].model.Get();
         if (!model) continue;

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/VehicleDriver.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Handle.h"
 
@@ -15,14 +16,16 @@ class btVehicleRaycaster;
 
 namespace vt {
 
-class DrivingControls;
 class PhysicsWorld;
 class Rigidbody;
+class VehicleChassisGuard;
 
 // Drives a bus (the player's, or a computer-driven one) on Bullet's raycast vehicle: wheels on
 // springs under the Rigidbody of the same object, an engine that must be started, automatic
-// gears with reverse, brakes, a hand brake and steering. The player's bus reads the on-screen
-// controls each physics step; a computer-driven one is given its inputs by its driver.
+// gears with reverse, brakes, a hand brake and steering. Each physics step it takes its inputs
+// from its one driver (VehicleDriver.h): a driver component on its object, or else, if the
+// player may drive it, the player's seat. With neither it stands: as it was left, parked on the
+// hand brake once someone has driven it.
 //
 // The world here is x right, y up, z forward; a positive steer turns right.
 class VehicleController : public Component {
@@ -47,8 +50,8 @@ public:
     float steerRate = 3.0f;            // full turns of the input per second the wheels follow
     int gearCount = 6;
     float engineStartSeconds = 1.0f;   // game time from the key to a running engine
-    bool canControl = true;            // read the on-screen controls (the player's bus)
-    bool autoStartEngine = true;       // the gas starts a stopped engine
+    bool canControl = true;            // the player may drive it (their seat, while it has no driver of its own)
+    bool autoStartEngine = true;       // the player's gas starts a stopped engine
     // Suspension, per unit of bus mass, so the same numbers suit any weight.
     float suspensionRest = 0.45f;
     float suspensionStiffness = 40.0f;
@@ -59,12 +62,12 @@ public:
     // The three engine loops: under load (gas held), off load (coasting in gear), idle.
     Handle<AudioSource> engineOnLoadSound, engineOffLoadSound, engineIdleSound;
 
-    // Inputs: 0..1, steer -1..1. With canControl they are taken from the controls every step.
-    float gasInput = 0.0f;
-    float brakeInput = 0.0f;
-    float handbrakeInput = 0.0f;
-    float steerInput = 0.0f;
     float fuelInput = 1.0f;  // 0 starves the engine of fuel: no drive force
+
+    // What it took from its driver at the last step.
+    const VehicleInputs& Inputs() const { return inputs_; }
+    // The one at its wheel now, if any.
+    VehicleDriver* Driver();
 
     // State.
     bool engineRunning = false;
@@ -101,16 +104,25 @@ public:
 private:
     bool EnsureVehicle();
     void DropVehicle();
-    void ReadControls();
+    void ReadDriver();
+    friend class VehicleDriver;
+    bool TakeSpeed(const VehicleDriver& from, float kmh);
+    bool TakeWarmStart(const VehicleDriver& from, int gear);
+    // The Bullet body of its Rigidbody, if both are still there and in play.
+    btRigidBody* Chassis();
     void ChooseGear(float forwardKmh);
     void UpdateSounds();
     Routine EngineStart();
 
-    Rigidbody* body_ = nullptr;
+    Handle<Rigidbody> body_;
+    Handle<Component> ownDriver_;  // a driver component on its object, found again when it leaves
+    bool driven_ = false;          // someone has driven it: left alone, it stands on the hand brake
+    VehicleInputs inputs_;
     PhysicsWorld* world_ = nullptr;
     btRigidBody* chassis_ = nullptr;
     std::unique_ptr<btVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
+    std::unique_ptr<VehicleChassisGuard> guard_;  // what the world runs: the vehicle, while its chassis holds
     float steer_ = 0.0f;  // the wheels' angle, following the input
     float rpm_ = 0.0f;
     bool silenced_ = false;

@@ -5,10 +5,8 @@
 
 namespace vt {
 
-class Prefs;
-
-// How much of the picture the machine is asked to draw. Kept in the stored preferences under
-// "GraphicsQuality" as "low", "medium" or "high".
+// How much of the picture the machine is asked to draw. The app keeps the player's choice (by
+// name: "low", "medium" or "high"); the renderer is only handed the settings.
 enum class GraphicsQuality { Low, Medium, High };
 
 struct QualitySettings {
@@ -21,11 +19,7 @@ QualitySettings SettingsFor(GraphicsQuality quality);
 std::string_view QualityName(GraphicsQuality quality);
 std::optional<GraphicsQuality> QualityFromName(std::string_view name);
 
-inline constexpr std::string_view kGraphicsQualityKey = "GraphicsQuality";
 inline constexpr GraphicsQuality kDefaultQuality = GraphicsQuality::High;
-// A value that is missing or not a quality reads as the default.
-GraphicsQuality ReadQuality(const Prefs& prefs);
-void StoreQuality(Prefs& prefs, GraphicsQuality quality);
 
 // The window as the player left it: its size when not full screen, and whether it was.
 struct WindowState {
@@ -36,11 +30,5 @@ struct WindowState {
     static constexpr int kMinSize = 320;
     static constexpr int kMaxSize = 16384;
 };
-inline constexpr std::string_view kWindowWidthKey = "WindowWidth";
-inline constexpr std::string_view kWindowHeightKey = "WindowHeight";
-inline constexpr std::string_view kWindowFullscreenKey = "WindowFullscreen";
-// Sizes outside kMinSize..kMaxSize read as the default size.
-WindowState ReadWindowState(const Prefs& prefs);
-void StoreWindowState(Prefs& prefs, const WindowState& state);
 
 }  // namespace vt

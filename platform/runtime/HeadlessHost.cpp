@@ -8,6 +8,7 @@ namespace vt {
 
 void HeadlessHost::OneFrame() {
     const auto begin = std::chrono::steady_clock::now();
+    if (before_) before_();
     engine_.Frame(step_);
     if (paced_) std::this_thread::sleep_until(begin + std::chrono::duration<double>(step_));
 }

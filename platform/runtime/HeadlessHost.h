@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "platform/runtime/Engine.h"
 
@@ -16,6 +17,8 @@ public:
     double Step() const { return step_; }
     void SetStep(double step) { step_ = step > 0.0 ? step : step_; }
     void SetPaced(bool paced) { paced_ = paced; }
+    // Runs before every frame, outside it, where a window hands over its input events.
+    void SetBeforeFrame(std::function<void()> before) { before_ = std::move(before); }
 
     void RunFrames(std::uint64_t count);
     // Frames until that much real time has passed (at least one when seconds > 0).
@@ -31,6 +34,7 @@ private:
     Engine& engine_;
     double step_;
     bool paced_ = false;
+    std::function<void()> before_;
 };
 
 }  // namespace vt

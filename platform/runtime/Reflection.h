@@ -294,6 +294,21 @@ public:
         return *this;
     }
 
+    // A field that can be read but not written (what a component worked out for itself); a
+    // scene or a script that writes it is told so.
+    template <class G>
+    TypeBuilder& ReadOnly(std::string name, G getter) {
+        using M = detail::Bare<std::invoke_result_t<G, const T&>>;
+        using Traits = FieldTraits<M>;
+        FieldDecl f = Describe<M>(std::move(name));
+        f.get = [getter](const Component& c) { return Json(Traits::Get(std::invoke(getter, static_cast<const T&>(c)))); };
+        f.set = [field = f.name](Component&, const Json&, const RefResolver&) {
+            return "\"" + field + "\" can be read, not written";
+        };
+        decl_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     TypeBuilder& Operation(std::string name, void (T::*fn)()) {
         decl_.operations.push_back(detail::MakeOperation(std::move(name), 0, [fn](Component& c, const std::vector<Json>&) {
             (static_cast<T&>(c).*fn)();

@@ -1,6 +1,12 @@
 #include "platform/services/LocalRemoteConfig.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -13,8 +19,144 @@
 
 namespace vt {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The kept file: {"format": 1, "fetchTime": seconds, "values": {"name": value, ...}}.
+constexpr int kActiveFormat = 1;
+
+std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+// Why the kept file's text cannot be used (empty when it can); fills the values and the time.
+std::string ParseActive(const std::string& text, ConfigValues& values, double& fetchTime) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) return "not valid JSON";
+    if (!doc.is_object()) return "not a JSON object";
+    const auto format = doc.find("format");
+    if (format == doc.end() || !format->is_number_integer()) return "no format number";
+    if (format->get<long long>() != kActiveFormat)
+        return "format " + format->dump() + ", this build reads " + std::to_string(kActiveFormat);
+    const auto time = doc.find("fetchTime");
+    if (time == doc.end() || !time->is_number() || !std::isfinite(time->get<double>()) || time->get<double>() < 0.0)
+        return "no fetch time";
+    const auto kept = doc.find("values");
+    if (kept == doc.end() || !kept->is_object()) return "no values";
+    for (const auto& [name, value] : kept->items()) {
+        if (value.is_boolean())
+            values.emplace(name, value.get<bool>());
+        else if (value.is_number())
+            values.emplace(name, value.get<double>());
+        else if (value.is_string())
+            values.emplace(name, value.get<std::string>());
+        else if (!value.is_null())  // a number the JSON could not hold (inf, nan) was written as null
+            return "the value of \"" + name + "\" is not a number, a string or true/false";
+    }
+    fetchTime = time->get<double>();
+    return {};
+}
+
+// Writes a temporary file beside `file`, flushes it to the disk and renames it over `file`, so the
+// file holds either its old text or all of the new, whenever the process dies.
+bool WriteAtomically(const fs::path& file, const std::string& text, std::string& error) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    // One fixed name: a run killed halfway leaves at most this one stray file, which the next
+    // write starts over.
+    const fs::path temp = file.string() + ".tmp";
+    auto fail = [&](const std::string& doing, int fd) {
+        error = doing + ": " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("creating " + Quoted(temp), -1);
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail("writing " + Quoted(temp), fd);
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) return fail("flushing " + Quoted(temp), fd);
+    if (::close(fd) != 0) return fail("closing " + Quoted(temp), -1);
+    if (::rename(temp.c_str(), file.c_str()) != 0) return fail("renaming " + Quoted(temp), -1);
+    // The rename is an entry of the folder: flushed too, or a power cut could bring the old file back.
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace
+
 LocalRemoteConfig::LocalRemoteConfig(Engine& engine, Settings settings)
-    : engine_(engine), settings_(std::move(settings)) {}
+    : engine_(engine), settings_(std::move(settings)) {
+    if (!settings_.activeFile.empty()) LoadActive();
+}
+
+void LocalRemoteConfig::LoadActive() {
+    const fs::path& file = settings_.activeFile;
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) return;  // no run has activated anything yet
+    std::string problem;
+    bool damaged = true;  // false: the file may be fine, this process cannot read it
+    ConfigValues values;
+    double fetchTime = 0.0;
+    if (ec) {
+        problem = "cannot look at it: " + ec.message();
+        damaged = false;
+    } else if (!fs::is_regular_file(status)) {
+        problem = "not a regular file";
+    } else if (const auto size = fs::file_size(file, ec); ec) {
+        problem = "cannot read its size: " + ec.message();
+        damaged = false;
+    } else if (size > kMaxActiveFileBytes) {
+        problem = "larger than " + std::to_string(kMaxActiveFileBytes) + " bytes";
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.is_open() || in.bad()) {
+            problem = std::string("cannot read it: ") + std::strerror(errno);
+            damaged = false;
+        } else {
+            problem = ParseActive(text, values, fetchTime);
+        }
+    }
+    if (!problem.empty()) {
+        // Only a cache of the server's values: the next activated fetch writes it again, so the
+        // file is left as it is and this run starts as a first run does.
+        engine_.GetLog().Write("remote config: the kept values in " + Quoted(file) +
+                               (damaged ? " are damaged (" : " cannot be read (") + problem +
+                               "); ignored them, this run starts from the defaults");
+        return;
+    }
+    active_ = values;
+    fetched_ = std::move(values);
+    lastSuccess_ = fetchTime;
+    info_.fetchTime = fetchTime;
+}
+
+void LocalRemoteConfig::KeepActive() {
+    nlohmann::json values = nlohmann::json::object();
+    for (const auto& [name, value] : active_)
+        std::visit([&values, &name](const auto& v) { values[name] = v; }, value);
+    const nlohmann::json doc = {
+        {"format", kActiveFormat}, {"fetchTime", lastSuccess_.value_or(0.0)}, {"values", std::move(values)}};
+    // A script may set text that is not UTF-8; it is kept with the bad bytes replaced, not refused.
+    const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const fs::path& file = settings_.activeFile;
+    std::string error;
+    if (text.size() > kMaxActiveFileBytes)
+        error = "they take " + std::to_string(text.size()) + " bytes, more than " + std::to_string(kMaxActiveFileBytes);
+    else if (WriteAtomically(file, text, error))
+        return;
+    engine_.GetLog().Write("remote config: cannot keep the activated values in " + Quoted(file) + " (" + error +
+                           "); the next run starts from what the file held before");
+}
 
 LocalRemoteConfig::~LocalRemoteConfig() { Shutdown(); }
 
@@ -195,6 +337,9 @@ bool LocalRemoteConfig::Activate() {
     if (!fetchedUnactivated_) return false;
     active_ = fetched_;
     fetchedUnactivated_ = false;
+    // Here, on the frame thread and before the caller reads a value: once a run, a small file,
+    // and it must be on the disk before anything can kill the run.
+    if (!settings_.activeFile.empty()) KeepActive();
     return true;
 }
 

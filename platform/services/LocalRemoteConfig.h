@@ -29,6 +29,13 @@ class Engine;
 // Scripted mode (the script runner) uses no thread: each call's work happens in a call posted to
 // the next frame, and values set with ScriptSet() override the file's.
 //
+// Like the real service's cache, the activated values and the time of their fetch outlive the run
+// when Settings::activeFile names a file: Activate() replaces it atomically (a kill leaves the old
+// values or the new, never half of them) and the next provider on it starts with those values
+// active and that fetch's time in LastFetchInfo() (whose status stays None until this run
+// fetches). A damaged file is logged and ignored (left as it is until the next activation
+// replaces it): that run starts from the defaults, as a first run does.
+//
 // Frame thread only. The engine must outlive this object, or Shutdown() must come first: a fetch
 // under way when it shuts down is abandoned and its callback never runs.
 class LocalRemoteConfig final : public RemoteConfig {
@@ -40,10 +47,16 @@ public:
         int dependencyStatus = kDependenciesAvailable;
         // Seconds; fetch times and throttling read it. Empty: the wall clock, in seconds since 1970.
         std::function<double()> clock;
+        // Where the activated values are kept between runs. Empty: for this run only.
+        std::filesystem::path activeFile;
     };
 
     // Larger "server" files are refused, as a real response would be cut off.
     static constexpr std::uintmax_t kMaxServerFileBytes = 1u << 20;
+    // The kept values are a server reply written out again, with room for the quoting of values
+    // that arrived as arrays or objects; a larger file is taken for a damaged one, and larger
+    // values are not kept.
+    static constexpr std::uintmax_t kMaxActiveFileBytes = 4 * kMaxServerFileBytes;
 
     LocalRemoteConfig(Engine& engine, Settings settings);
     ~LocalRemoteConfig() override;
@@ -87,6 +100,8 @@ private:
     };
 
     static ServerReply ReadServer(const std::filesystem::path& file);
+    void LoadActive();
+    void KeepActive();
     double Now() const;
     const ConfigValue* Lookup(std::string_view name) const;
     // Runs `work` on the worker (scripted or shut down: in the next frame) and the call it returns

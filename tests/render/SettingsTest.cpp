@@ -5,6 +5,7 @@
 
 #include "core/Prefs.h"
 #include "platform/render/FrameStats.h"
+#include "app/WindowSettings.h"
 #include "platform/render/GraphicsSettings.h"
 #include "platform/runtime/Log.h"
 

@@ -6,7 +6,7 @@
 
 #include <imgui.h>
 
-#include "platform/physics/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
 #include "platform/render/ui/ControlGeometry.h"
 #include "platform/render/ui/MinimapPainter.h"
 #include "platform/render/ui/UiFonts.h"

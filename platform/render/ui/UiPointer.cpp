@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
 #include "platform/render/ui/ControlGeometry.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/EventSystem.h"
@@ -90,6 +90,7 @@ UiHit HitTest(const UiFrame& frame, glm::vec2 point) {
 void UiPointer::Refresh(UiFrame& frame, Engine& engine) { frame = LayOutUi(engine, frame.screenSize); }
 
 void UiPointer::Update(UiFrame& frame, const PointerInput& in, Engine& engine) {
+    controls_ = engine.FindService<DrivingControls>();
     const bool pressed = in.down && !wasDown_;
     const bool released = !in.down && wasDown_;
     wasDown_ = in.down;
@@ -129,9 +130,9 @@ void UiPointer::Press(UiFrame& frame, const UiHit& hit, const PointerInput& in, 
     if (auto* pedal = o.GetComponent<PedalHandler>()) {
         grip_ = Grip::Pedal;
         held_ = &o;
+        heldRole_ = pedal->role;
         scroll_.Reset();
-        pedal->pressing = true;
-        pedal->amount = 1.0f;
+        HoldControls();
         return;
     }
     if (auto* wheel = o.GetComponent<SteeringWheelHandler>()) {
@@ -143,7 +144,7 @@ void UiPointer::Press(UiFrame& frame, const UiHit& hit, const PointerInput& in, 
         wheelStart_ = wheelAngle_ = std::clamp(wheel->angle, -1.0f, 1.0f);
         wheelLastPointer_ = PointerDegrees(node->screen.Center(), in.position);
         wheelSwept_ = 0.0f;
-        wheel->pressed = true;
+        HoldControls();
         return;
     }
     Selectable* control = EnabledSelectable(o);
@@ -184,9 +185,8 @@ void UiPointer::Drag(UiFrame& frame, const PointerInput& in, Engine& engine) {
     const glm::vec2 moved = in.position - lastAt_;
     lastAt_ = in.position;
     if (grip_ == Grip::Wheel) {
-        auto* wheel = held_ ? held_->GetComponent<SteeringWheelHandler>() : nullptr;
-        const UiNode* node = held_ ? frame.Find(*held_) : nullptr;
-        if (!wheel || !node) return;
+        const UiNode* node = held_ && held_->GetComponent<SteeringWheelHandler>() ? frame.Find(*held_) : nullptr;
+        if (!node) return;
         const glm::vec2 centre = node->screen.Center();
         // Right at the hub the angle jumps about; wait for the pointer to leave it.
         if (glm::length(in.position - centre) < 0.08f * node->screen.Size().x) return;
@@ -199,8 +199,7 @@ void UiPointer::Drag(UiFrame& frame, const PointerInput& in, Engine& engine) {
         wheelSwept_ = std::clamp(wheelSwept_ + step, (-1.0f - wheelStart_) * controls::kWheelLockDegrees,
                                  (1.0f - wheelStart_) * controls::kWheelLockDegrees);
         wheelAngle_ = std::clamp(wheelStart_ + wheelSwept_ / controls::kWheelLockDegrees, -1.0f, 1.0f);
-        wheel->angle = wheelAngle_;
-        wheel->pressed = true;
+        HoldControls();
         return;
     }
     EventSystem* events = engine.FindService<EventSystem>();
@@ -241,11 +240,7 @@ void UiPointer::Release(UiFrame& frame, const PointerInput& in, Engine& engine) 
     GameObject* held = held_.Get();
     LetGo();
     if (!held) return;
-    if (grip == Grip::Pedal) {
-        if (auto* pedal = held->GetComponent<PedalHandler>()) pedal->pressing = false;
-    } else if (grip == Grip::Wheel) {
-        if (auto* wheel = held->GetComponent<SteeringWheelHandler>()) wheel->pressed = false;
-    } else if (grip == Grip::Click && in.present && !in.blocked && HitTest(frame, in.position).target == held) {
+    if (grip == Grip::Click && in.present && !in.blocked && HitTest(frame, in.position).target == held) {
         EventSystem* events = engine.FindService<EventSystem>();
         Selectable* control = EnabledSelectable(*held);
         if (events && control) {
@@ -314,26 +309,26 @@ void UiPointer::ScrollBy(UiFrame& frame, Engine& engine, ScrollRect& scroll, glm
 }
 
 void UiPointer::LetGo() {
+    // Whatever pedal or wheel the pointer held is let go of, even one gone with its scene.
+    if (controls_ && (grip_ == Grip::Pedal || grip_ == Grip::Wheel)) controls_->LetGo(ControlSource::Pointer);
     grip_ = Grip::None;
     held_.Reset();
     scroll_.Reset();
     scrolling_ = false;
 }
 
-void UiPointer::HoldControls() const {
-    GameObject* held = held_.Get();
-    if (!held) return;
-    if (grip_ == Grip::Pedal) {
-        if (auto* pedal = held->GetComponent<PedalHandler>()) {
-            pedal->pressing = true;
-            pedal->amount = 1.0f;
-        }
-    } else if (grip_ == Grip::Wheel) {
-        if (auto* wheel = held->GetComponent<SteeringWheelHandler>()) {
-            wheel->pressed = true;
-            wheel->angle = wheelAngle_;
-        }
+void UiPointer::HoldControls() {
+    if (!controls_ || (grip_ != Grip::Pedal && grip_ != Grip::Wheel)) return;
+    const GameObject* held = held_.Get();
+    if (!held) {
+        // What it held went away under the pointer (a new scene): its hold ends with it.
+        LetGo();
+        return;
     }
+    if (grip_ == Grip::Pedal && held->GetComponent<PedalHandler>())
+        controls_->Press(heldRole_, 1.0f, ControlSource::Pointer);
+    else if (grip_ == Grip::Wheel && held->GetComponent<SteeringWheelHandler>())
+        controls_->Steer(wheelAngle_, ControlSource::Pointer, SteerThrough::Wheel);
 }
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/controls/DrivingControls.h"
 #include "platform/render/ui/UiLayout.h"
 #include "platform/runtime/Handle.h"
 #include "platform/ui/InputField.h"
@@ -13,9 +14,7 @@ namespace vt {
 
 class Engine;
 class GameObject;
-class PedalHandler;
 class Selectable;
-class SteeringWheelHandler;
 
 // What the mouse and keyboard did this frame, as far as the UI cares.
 struct PointerInput {
@@ -57,9 +56,9 @@ public:
     // this returns.
     void Update(UiFrame& frame, const PointerInput& in, Engine& engine);
 
-    // The pedal or wheel the pointer holds, held again: call after something that writes every
-    // pedal (the keyboard's DrivingControls::Feed) and before the frame that reads them.
-    void HoldControls() const;
+    // The pedal or wheel the pointer holds, pressed again (ControlSource::Pointer): handlers made
+    // since, or let go of by the game's rules, are held again before the frame that reads them.
+    void HoldControls();
 
     GameObject* Hovered() const { return hovered_.Get(); }
     // The control held down (a button before its release, a slider being dragged...).
@@ -85,6 +84,8 @@ private:
     Handle<GameObject> hovered_;
     Grip grip_ = Grip::None;
     Handle<GameObject> held_;
+    PedalHandler::Role heldRole_ = PedalHandler::Role::Gas;
+    DrivingControls* controls_ = nullptr;  // the engine's, as of the last Update
     float grab_ = 0.0f;  // scrollbar: the pointer's distance from the handle's middle
     float wheelStart_ = 0.0f, wheelAngle_ = 0.0f, wheelLastPointer_ = 0.0f, wheelSwept_ = 0.0f;
     Handle<ScrollRect> scroll_;  // the view a drag may move

@@ -25,10 +25,9 @@ public:
     // keys of this frame (read from ImGui's IO) act on what is drawn first.
     void Draw(int width, int height);
 
-    // The pedal or wheel the mouse holds, held again. The keyboard's DrivingControls::Feed writes
-    // every pedal, so call this after Feed and before the engine's frame, or a pedal held with the
-    // mouse reads as let go for that frame.
-    void HoldPointerControls() const { pointer_.HoldControls(); }
+    // The pedal or wheel the mouse holds, pressed again before the engine's frame: one made since
+    // (a scene loaded under the finger) or let go of by the game's rules is held again.
+    void HoldPointerControls() { pointer_.HoldControls(); }
 
     // The UI or an ad has the pointer (it is over one, or holds a control): the mouse is not the
     // tilt then. The same is told to ImGui (io.WantCaptureMouse from the next frame on).

@@ -152,9 +152,12 @@ TEST(UiPointer, APedalIsPressedWhileHeldAndTheWheelTurnsWithADrag) {
         EXPECT_TRUE(gas.pressing) << "held, frame " << i;
         EXPECT_FLOAT_EQ(r.s.controls.Gas(), 1.0f);
     }
-    // The keyboard's feed writes every pedal; the mouse's hold is put back after it.
-    r.s.controls.Feed(DrivingInput{});
-    EXPECT_FALSE(gas.pressing);
+    // The keyboard letting go of the gas leaves the mouse holding it; a pedal let go of by the
+    // game's rules is held again before the next frame.
+    r.s.controls.Press(PedalHandler::Role::Gas, 1.0f, ControlSource::Keys);
+    r.s.controls.Press(PedalHandler::Role::Gas, 0.0f, ControlSource::Keys);
+    EXPECT_TRUE(gas.pressing);
+    gas.pressing = false;
     r.ui.HoldPointerControls();
     EXPECT_TRUE(gas.pressing);
     r.Frame(pedal, false);

@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     hud.down = true;
     hud.Run(1.5);
     hud.Shot(out / "hud_drive.png");
-    if (const VehicleController* bus = app.GetControls().Current())
+    if (const VehicleController* bus = VehicleController::Current(app.GetEngine()))
         std::printf("ui_shot: the bus's engine is %s; %.1f km/h with the gas pedal held by the mouse\n",
                     bus->engineRunning ? "running" : "off", bus->ForwardSpeed());
     hud.down = false;
@@ -155,8 +155,8 @@ int main(int argc, char** argv) {
     // do both here to see it drawn around the bus.
     if (GameObject* map = app.GetEngine().FindPath("MinimaPCanvasCity")) {
         map->SetActive(true);
-        if (auto* minimap = map->GetComponentInChildren<Minimap>(); minimap && app.GetControls().Current())
-            if (!minimap->target) minimap->target = &app.GetControls().Current()->Owner();
+        if (auto* minimap = map->GetComponentInChildren<Minimap>(); minimap && VehicleController::Current(app.GetEngine()))
+            if (!minimap->target) minimap->target = &VehicleController::Current(app.GetEngine())->Owner();
     }
     hud.mapShown = true;
     hud.Run(2.0);

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 #include <imgui.h>
 
-#include "platform/physics/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
 #include "platform/ui/Button.h"

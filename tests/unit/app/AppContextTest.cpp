@@ -70,3 +70,53 @@ TEST(AppContext, ABusWhoseEngineStartsRecordsIt) {
 
 }  // namespace
 }  // namespace vt
+
+#include "services/AdsManager.h"
+
+namespace vt {
+namespace {
+
+// The ads manager's records copy the remote values that were active before its fetch, so a run's
+// records hold what the run before it fetched: the "server" changes between the runs, and each
+// run's records show the previous run's answer.
+TEST(AppContext, TheRemoteValuesARunFetchedReachTheRecordsOfTheNextRun) {
+    testing::ScratchDir dir;
+    struct Run {
+        const char* server;
+        float recordSeen;    // the record once the run's fetch completed
+        double activeAfter;  // what the service answers after it
+    };
+    const Run runs[] = {
+        {R"({"retry_delay": 9, "welcome_text": "Good morning"})", 4.0f, 9.0},  // first run: the defaults
+        {R"({"retry_delay": 12})", 9.0f, 12.0},
+        {R"({"retry_delay": 12})", 12.0f, 12.0},
+    };
+    int number = 0;
+    for (const Run& r : runs) {
+        SCOPED_TRACE("run " + std::to_string(++number));
+        testing::WriteFile(dir.Path() / "remote-config.json", r.server);
+        AppContext app(dir.Path() / "prefs.sqlite");
+        app.GetLog().SetSinks({});
+        ASSERT_TRUE(app.LoadBuildList(VANTRELL_TEST_FIXTURES "/scenes").empty());
+        ASSERT_TRUE(app.GetEngine().LoadScene("Services"));
+        // The dependency check, then the fetch: each done on the service's thread and delivered
+        // at the next frame.
+        for (int i = 0; i < 4; ++i) {
+            app.GetRemoteConfig().WaitForWorker();
+            app.GetEngine().Frame(1.0 / 60.0);
+        }
+        ASSERT_TRUE(app.GetLog().Contains("Remote data loaded and ready")) << "the fetch did not complete";
+        adsManager* ads = adsManager::Instance.Get();
+        ASSERT_NE(ads, nullptr);
+        ASSERT_FALSE(ads->_FloatValues.empty());
+        EXPECT_EQ(ads->_FloatValues[0].value, r.recordSeen);
+        EXPECT_EQ(app.GetRemoteConfig().GetDouble("retry_delay"), r.activeAfter);
+        // A value the server stopped sending still comes from the run that fetched it, once; the
+        // run after that has only the default.
+        ASSERT_FALSE(ads->_StringValues.empty());
+        EXPECT_EQ(ads->_StringValues[0].value, number == 2 ? "Good morning" : "Hello");
+    }
+}
+
+}  // namespace
+}  // namespace vt

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,7 +138,7 @@ struct Played {
 };
 Played Play(const std::string& text, ScriptLimits limits = {}) {
     ScriptOptions options;
-    options.sceneDir = VANTRELL_TEST_FIXTURE_SCENES;
+    options.sceneDir = std::filesystem::path(VANTRELL_TEST_FIXTURES) / "scenes";
     options.limits = limits;
     std::ostringstream out;
     const ScriptResult result = RunScriptText(text, options, out, "t.vts");

@@ -63,16 +63,18 @@ TEST(InputCommands, EachKeyAndButtonCallsItsOneCommandOncePerPress) {
     }
 }
 
-TEST(InputCommands, WithNoEngineCallbackEStartsThePlayersBus) {
+// The mapper only names the command: it is the app that binds it to the on-screen button (the
+// engine button, which may be hidden). Unbound, a command reaches nothing, the player's bus least.
+TEST(InputCommands, AnUnboundCommandReachesNothing) {
     InputFixture f;
-    f.Frame({KeyEvent(SDL_SCANCODE_E, true)});  // no bus yet: nothing to start, nothing breaks
     auto& bus = f.engine.CreateObject("BUS").AddComponent<VehicleController>();
     bus.autoStartEngine = false;
     f.Frames(2);
-    ASSERT_EQ(VehicleController::Current(f.engine), &bus);
+    f.Frame({KeyEvent(SDL_SCANCODE_E, true), KeyEvent(SDL_SCANCODE_C, true), KeyEvent(SDL_SCANCODE_P, true)});
+    f.Frame({DeviceEvent(SDL_CONTROLLERDEVICEADDED, f.pads.Plug(kPad))});
+    f.Frame({ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_X, true), ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_START, true)});
+    f.Frames(2);
     EXPECT_FALSE(bus.engineStarting || bus.engineRunning);
-    f.Frame({KeyEvent(SDL_SCANCODE_E, false), KeyEvent(SDL_SCANCODE_E, true)});
-    EXPECT_TRUE(bus.engineStarting || bus.engineRunning);
 }
 
 // Reads the back key in Update, as the game's menus do.

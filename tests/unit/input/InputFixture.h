@@ -11,7 +11,7 @@
 #include "platform/app/Application.h"
 #include "platform/input/ControllerDevices.h"
 #include "platform/input/InputMapper.h"
-#include "platform/physics/DrivingControls.h"
+#include "platform/controls/DrivingControls.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/HeadlessHost.h"
 

@@ -2,60 +2,10 @@
 
 #include <cstring>
 
-#include "PhysicsFixture.h"
-#include "platform/physics/DrivingControls.h"
-#include "platform/physics/VehicleController.h"
+#include "BusFixture.h"
 
 namespace vt::test {
 namespace {
-
-// A coach on a flat road, with the on-screen controls a level has.
-struct BusFixture : PhysicsFixture {
-    DrivingControls controls;
-    GameObject* bus = nullptr;
-    VehicleController* vc = nullptr;
-    Rigidbody* rb = nullptr;
-    PedalHandler* gas = nullptr;
-    int enginesStarted = 0;
-
-    BusFixture() {
-        engine.Provide<DrivingControls>(&controls);
-        controls.onEngineStarted = [this](VehicleController&) { ++enginesStarted; };
-        // A road as the levels have them: a triangle mesh (rays against a huge box are imprecise).
-        auto& road = engine.CreateObject("Road").AddComponent<MeshCollider>();
-        road.vertices = {{-2000, 0, -2000}, {2000, 0, -2000}, {2000, 0, 2000}, {-2000, 0, 2000}};
-        road.indices = {0, 2, 1, 0, 3, 2};
-        GameObject& ui = engine.CreateObject("Controls");
-        using Role = PedalHandler::Role;
-        for (Role role : {Role::Gas, Role::Brake, Role::Handbrake, Role::SteerLeft, Role::SteerRight}) {
-            auto& p = engine.CreateObject("Pedal", &ui).AddComponent<PedalHandler>();
-            p.role = role;
-            if (role == Role::Gas) gas = &p;
-        }
-        engine.CreateObject("Wheel", &ui).AddComponent<SteeringWheelHandler>();
-
-        bus = &engine.CreateObject("BUS");
-        bus->SetTag("Player");
-        bus->SetPosition({0, 0.5f, 0});
-        auto& chassis = bus->AddComponent<BoxCollider>();
-        chassis.size = {2.5f, 2.8f, 12.0f};
-        chassis.center = {0, 2.0f, 0};
-        rb = &bus->AddComponent<Rigidbody>();
-        rb->SetMass(5000);
-        rb->SetCenterOfMass({0, 0.9f, 0});
-        vc = &bus->AddComponent<VehicleController>();
-        Steps(50);  // settle on the springs
-    }
-
-    // The controls go before the engine's objects do; they must not be found after that.
-    ~BusFixture() { engine.Provide<DrivingControls>(nullptr); }
-
-    void Drive(float gasIn, float brake, float steer, float seconds, float handbrake = 0) {
-        controls.Hold(gasIn, brake, steer, handbrake);
-        Steps(static_cast<int>(seconds / 0.02f + 0.5f));
-    }
-    float Yaw() const { return bus->EulerAngles().y; }
-};
 
 TEST(Vehicle, ReachesItsTopSpeedAndHoldsIt) {
     BusFixture f;
@@ -257,48 +207,6 @@ TEST(ComputerDriver, DrivesRoundItsLoopOnceTheEngineRuns) {
     EXPECT_GE(reached, 4u);
     EXPECT_LT(worstOffPath, 25.0f);
     EXPECT_LE(f.vc->Speed(), f.vc->topSpeed + 3.0f);
-}
-
-}  // namespace
-}  // namespace vt::test
-
-namespace vt::test {
-namespace {
-
-TEST(DrivingControls, KeysAndControllerPressTheSameHandlersThroughEachScheme) {
-    BusFixture f;
-    DrivingControls& c = f.controls;
-    struct Case {
-        const char* what;
-        DrivingInput in;
-        bool wheel, tilt;
-        float gas, brake, steer, handbrake;
-    };
-    const Case cases[] = {
-        {"up and right on the arrows", {.up = true, .right = true}, false, false, 1, 0, 1, 0},
-        {"down and left", {.down = true, .left = true}, false, false, 0, 1, -1, 0},
-        {"space", {.handbrakeKey = true}, false, false, 0, 0, 0, 1},
-        {"half trigger and stick", {.padGas = 0.5f, .padSteer = -0.4f}, false, false, 0.5f, 0, -0.4f, 0},
-        {"keys beat a lighter stick", {.right = true, .padSteer = -0.4f}, false, false, 0, 0, 1, 0},
-        {"wheel scheme", {.left = true}, true, false, 0, 0, -1, 0},
-        {"tilt scheme", {.padSteer = 0.7f}, false, true, 0, 0, 0.7f, 0},
-    };
-    for (const Case& k : cases) {
-        c.steerByWheel = k.wheel;
-        c.steerByTilt = k.tilt;
-        c.Feed(k.in);
-        EXPECT_FLOAT_EQ(c.Gas(), k.gas) << k.what;
-        EXPECT_FLOAT_EQ(c.Brake(), k.brake) << k.what;
-        EXPECT_FLOAT_EQ(c.Steer(), k.steer) << k.what;
-        EXPECT_FLOAT_EQ(c.Handbrake(), k.handbrake) << k.what;
-        c.Release();
-    }
-    // A switched-off pedal keeps its flag but gives nothing, however it is pressed.
-    c.steerByWheel = c.steerByTilt = false;
-    f.gas->SetEnabled(false);
-    c.Feed({.up = true});
-    EXPECT_TRUE(f.gas->pressing);
-    EXPECT_EQ(c.Gas(), 0.0f);
 }
 
 }  // namespace

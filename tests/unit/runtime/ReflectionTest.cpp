@@ -60,6 +60,7 @@ TEST(Reflection, FieldsReadAndWriteAsSceneFilesWriteThem) {
         .Field("markers", &Sample::markers)
         .Field("prices", &Sample::prices)
         .Property("speed", &Sample::Speed, &Sample::SetSpeed)
+        .ReadOnly("doubleLevel", [](const Sample& x) { return x.level * 2; })
         .Operation("OnClickOK", &Sample::OnClickOK)
         .Operation("ChangeController", &Sample::ChangeController);
     GameObject& canvas = f.engine.CreateObject("Canvas");
@@ -98,6 +99,7 @@ TEST(Reflection, FieldsReadAndWriteAsSceneFilesWriteThem) {
         {"markers", Json::array({"Canvas", 3}), "entry 1: expected an object path, got a number"},
         {"prices", Json::array({0, 1500, 3000}), ""},
         {"speed", -5, ""},
+        {"doubleLevel", 30, "\"doubleLevel\" can be read, not written"},
     };
     for (const Case& c : cases) {
         const FieldDecl* field = decl->Field(c.field);
@@ -111,6 +113,8 @@ TEST(Reflection, FieldsReadAndWriteAsSceneFilesWriteThem) {
     EXPECT_EQ(s.panel.Get(), pause.GetComponent<Panel>());
     EXPECT_EQ(s.markers.size(), 2u);
     EXPECT_EQ(s.Speed(), 0.0f) << "the setter's own rule applies";
+    EXPECT_EQ(decl->Field("doubleLevel")->get(s), 24) << "read from what it stands for";
+    EXPECT_EQ(decl->Field("doubleLevel")->kind, FieldKind::Int);
     EXPECT_EQ(decl->Field("target")->get(s), "Canvas/PausePanel");
     EXPECT_EQ(decl->Field("colour")->get(s), Json::array({1.0, 0.0, 0.0, 1.0}));
     EXPECT_EQ(decl->Field("prices")->kind, FieldKind::List);

@@ -1,12 +1,17 @@
 #include "platform/services/LocalRemoteConfig.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <optional>
 #include <string>
 #include <thread>
@@ -39,6 +44,7 @@ protected:
         settings.serverFile = ServerFile();
         settings.dependencyStatus = dependencyStatus;
         settings.clock = [this] { return now; };
+        settings.activeFile = activeFile;
         auto config = std::make_unique<LocalRemoteConfig>(f.engine, settings);
         config->SetScripted(scripted);
         return config;
@@ -56,6 +62,7 @@ protected:
 
     test::EngineFixture f;
     fs::path dir;
+    fs::path activeFile;  // empty: the values live for the provider's life only
     double now = 1000.0;
 };
 
@@ -323,6 +330,200 @@ TEST_F(RemoteConfigTest, DestroyingTheServiceMidFetchRunsNoCallback) {
         }
         f.host.RunFrames(3);
         EXPECT_FALSE(called) << "scripted " << scripted;
+    }
+}
+
+// ---------------------------------------------------------------- kept from one run to the next
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+class KeptRemoteConfigTest : public RemoteConfigTest {
+protected:
+    void SetUp() override {
+        RemoteConfigTest::SetUp();
+        activeFile = dir / "remote-config-active.json";
+    }
+    std::set<std::string> FolderNames() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(KeptRemoteConfigTest, ActivatedValuesAndTheirFetchTimeAreActiveInTheNextRun) {
+    const ConfigValues defaults = {{"speed_limit", 50.0}, {"welcome", std::string("Hi")}, {"ads_enabled", true}};
+    WriteServer(R"({"speed_limit": 80, "welcome": "Hello driver", "ads_enabled": false, "extra": [1, "two"],
+                    "ratio": 0.1})");
+    {
+        auto config = Make();
+        config->SetDefaults(defaults);
+        now = 1234.5;
+        ASSERT_EQ(FetchNow(*config), FetchResult::Completed);
+        EXPECT_FALSE(fs::exists(activeFile)) << "fetched values are kept once activated, not before";
+        ASSERT_TRUE(config->Activate());
+        // A later fetch that was never activated is not what the next run starts from.
+        WriteServer(R"({"speed_limit": 99})");
+        now = 1300.0;
+        ASSERT_EQ(FetchNow(*config), FetchResult::Completed);
+    }
+    EXPECT_TRUE(f.log.Lines().empty()) << f.log.Lines().front();
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{"server.json", "remote-config-active.json"}))
+        << "no temporary file may be left";
+
+    auto config = Make();
+    EXPECT_EQ(config->GetDouble("speed_limit"), 80.0);
+    EXPECT_EQ(config->GetString("welcome"), "Hello driver");
+    EXPECT_FALSE(config->GetBool("ads_enabled"));
+    EXPECT_EQ(config->GetString("extra"), R"([1,"two"])");
+    EXPECT_EQ(config->GetDouble("ratio"), 0.1);
+    EXPECT_EQ(config->LastFetchInfo().fetchTime, 1234.5);
+    EXPECT_EQ(config->LastFetchInfo().status, FetchStatus::None) << "this run has not fetched";
+    EXPECT_FALSE(config->Activate()) << "nothing was fetched in this run";
+    config->SetDefaults(defaults);
+    EXPECT_EQ(config->GetDouble("speed_limit"), 80.0) << "defaults stand behind the kept values";
+
+    // The kept fetch is the cache: while it is fresh the server is not asked...
+    fs::remove(ServerFile());
+    now = 1234.5 + 60.0;
+    EXPECT_EQ(FetchNow(*config, 3600.0), FetchResult::Completed);
+    EXPECT_FALSE(config->Activate());
+    // ...and this run's fetch, activated, is what the run after it starts from.
+    WriteServer(R"({"speed_limit": 70})");
+    ASSERT_EQ(FetchNow(*config), FetchResult::Completed);
+    EXPECT_EQ(config->GetDouble("speed_limit"), 80.0);
+    ASSERT_TRUE(config->Activate());
+    EXPECT_EQ(config->GetDouble("speed_limit"), 70.0);
+    EXPECT_EQ(config->GetString("welcome"), "Hi") << "a name the server stopped sending falls back to its default";
+    config.reset();
+    auto third = Make();
+    EXPECT_EQ(third->GetDouble("speed_limit"), 70.0);
+    EXPECT_EQ(third->LastFetchInfo().fetchTime, now);
+    EXPECT_EQ(third->Keys(), Strings{"speed_limit"});
+}
+
+TEST_F(KeptRemoteConfigTest, AKeptFileThatCannotBeUsedIsLoggedIgnoredAndLaterReplaced) {
+    const std::string good = R"({"format": 1, "fetchTime": 5, "values": {"speed_limit": 80}})";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string reason;
+    };
+    auto text = [](std::string t) { return [t](const fs::path& file) { WriteText(file, t); }; };
+    const std::vector<Case> cases = {
+        {"garbage", text("\x01\x7f garbage"), "not valid JSON"},
+        {"cut off", text(good.substr(0, good.size() / 2)), "not valid JSON"},
+        {"empty", text(""), "not valid JSON"},
+        {"an array", text("[1, 2]"), "not a JSON object"},
+        {"no format", text(R"({"fetchTime": 5, "values": {}})"), "no format number"},
+        {"a newer format", text(R"({"format": 2, "fetchTime": 5, "values": {}})"), "format 2, this build reads 1"},
+        {"no fetch time", text(R"({"format": 1, "values": {"speed_limit": 80}})"), "no fetch time"},
+        {"a negative fetch time", text(R"({"format": 1, "fetchTime": -1, "values": {}})"), "no fetch time"},
+        {"values in an array", text(R"({"format": 1, "fetchTime": 5, "values": [80]})"), "no values"},
+        {"a value that is a list", text(R"({"format": 1, "fetchTime": 5, "values": {"speed_limit": [80]}})"),
+         "the value of \"speed_limit\" is not a number, a string or true/false"},
+        {"too large", text(std::string(LocalRemoteConfig::kMaxActiveFileBytes + 1, ' ')), "larger than"},
+        {"a directory",
+         [](const fs::path& file) {
+             fs::create_directory(file);
+             WriteText(file / "inside.txt", "kept");
+         },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(activeFile);
+        c.make(activeFile);
+        const bool isDir = fs::is_directory(activeFile);
+        const std::string before = isDir ? "" : ReadText(activeFile);
+        f.log.Clear();
+        auto config = Make();
+        config->SetDefaults({{"speed_limit", 50.0}});
+        const auto lines = f.log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string head = "remote config: the kept values in \"" + activeFile.string() + "\" are damaged (";
+        EXPECT_EQ(lines[0].rfind(head, 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("ignored them, this run starts from the defaults"), std::string::npos) << lines[0];
+        EXPECT_EQ(config->GetDouble("speed_limit"), 50.0);
+        EXPECT_EQ(config->LastFetchInfo().fetchTime, 0.0);
+        if (isDir)
+            EXPECT_EQ(ReadText(activeFile / "inside.txt"), "kept");
+        else
+            EXPECT_TRUE(ReadText(activeFile) == before) << "an ignored file is left as it was";
+
+        // The run goes on as a first run would, and its activation is kept when it can be.
+        WriteServer(R"({"speed_limit": 70})");
+        now += 1.0;
+        ASSERT_EQ(FetchNow(*config), FetchResult::Completed);
+        ASSERT_TRUE(config->Activate());
+        EXPECT_EQ(config->GetDouble("speed_limit"), 70.0);
+        config.reset();
+        if (isDir) {
+            EXPECT_TRUE(f.log.Contains("remote config: cannot keep the activated values in \"" +
+                                       activeFile.string() + "\" (renaming"));
+            continue;
+        }
+        f.log.Clear();
+        auto next = Make();
+        EXPECT_TRUE(f.log.Lines().empty()) << f.log.Lines().front();
+        EXPECT_EQ(next->GetDouble("speed_limit"), 70.0);
+    }
+}
+
+// A run killed while it keeps its values leaves the file with the values it had or the new ones,
+// never a mix and never a file the next run calls damaged.
+TEST_F(KeptRemoteConfigTest, AKillWhileKeepingLeavesTheOldValuesOrTheNew) {
+    constexpr int kRounds = 12;
+    auto payload = [](int generation) {
+        return std::string(64 * 1024, static_cast<char>('a' + generation % 26));
+    };
+    int inFile = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            auto config = Make(/*scripted=*/true);
+            for (int generation = static_cast<int>(config->GetDouble("generation")) + 1;; ++generation) {
+                now += 100.0;  // clear of the throttle
+                config->ScriptSet("generation", static_cast<double>(generation));
+                config->ScriptSet("payload", payload(generation));
+                config->Fetch(0.0, {});
+                f.host.RunFrames(1);
+                if (!config->Activate()) _exit(3);
+                if (write(fds[1], &generation, sizeof generation) != sizeof generation) _exit(4);
+            }
+        }
+        close(fds[1]);
+        // Some rounds die before their first report, some right after one, the rest a little later.
+        const int reportsBeforeKill = round % 4 == 3 ? 0 : 1 + round % 3;
+        int last = inFile;
+        for (int seen = 0; seen < reportsBeforeKill; ++seen)
+            ASSERT_EQ(read(fds[0], &last, sizeof last), static_cast<ssize_t>(sizeof last)) << "the writer stopped";
+        if (round % 2 == 1) usleep(static_cast<useconds_t>((round * 577) % 3000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        for (int reported; read(fds[0], &reported, sizeof reported) == sizeof reported;) last = reported;
+        close(fds[0]);
+
+        f.log.Clear();
+        auto config = Make();
+        EXPECT_TRUE(f.log.Lines().empty()) << f.log.Lines().front();
+        const int generation = static_cast<int>(config->GetDouble("generation"));
+        ASSERT_TRUE(generation == last || generation == last + 1)
+            << "the file holds generation " << generation << ", the last reported is " << last;
+        EXPECT_TRUE(config->GetString("payload") == (generation == 0 ? "" : payload(generation)));
+        inFile = generation;
     }
 }
 

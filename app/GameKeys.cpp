@@ -1,0 +1,54 @@
+#include "app/GameKeys.h"
+
+#include "platform/input/InputMapper.h"
+#include "platform/runtime/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "session/GameManagerU.h"
+
+namespace vt {
+
+namespace {
+
+bool Shown(const ObjectRef& o) { return o.Get() && o->Visible(); }
+
+Button* ButtonOn(GameObject* o) { return o ? o->GetComponent<Button>() : nullptr; }
+
+// As the pointer would: the event system refuses a button a person could not press.
+bool Press(Engine& engine, Button* button) {
+    EventSystem* events = engine.FindService<EventSystem>();
+    return events && button && events->Click(*button).empty();
+}
+
+}  // namespace
+
+bool PressPauseButton(Engine& engine) {
+    GameManagerU* gm = GameManagerU::instance.Get();
+    if (!gm) return false;
+    if (Shown(gm->PausePanel)) return Press(engine, ButtonOn(gm->PausePanel->FindChild("Resume")));
+    return Press(engine, gm->PauseBtn.Get());
+}
+
+bool PressEngineButton(Engine& engine) {
+    GameManagerU* gm = GameManagerU::instance.Get();
+    if (!gm) return false;
+    Button* button = gm->engineButton.Get();
+    return Press(engine, button ? button : ButtonOn(gm->engineBtn.Get()));
+}
+
+bool PressCameraButton(Engine& engine) {
+    GameManagerU* gm = GameManagerU::instance.Get();
+    if (!gm) return false;
+    // The driving screen shows the camera button of the bus in use.
+    for (const ObjectRef& o : gm->CameraButtons)
+        if (Shown(o) && Press(engine, ButtonOn(o.Get()))) return true;
+    return false;
+}
+
+void BindGameKeys(InputMapper& input, Engine& engine) {
+    input.onPause = [&engine] { PressPauseButton(engine); };
+    input.onEngineStart = [&engine] { PressEngineButton(engine); };
+    input.onCamera = [&engine] { PressCameraButton(engine); };
+}
+
+}  // namespace vt

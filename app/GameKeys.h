@@ -1,0 +1,22 @@
+#pragma once
+
+namespace vt {
+
+class Engine;
+class InputMapper;
+
+// The key and controller commands the game answers, bound in one place for the window and for
+// the script runner's `key` and `pad`. Each presses the on-screen button a player would press,
+// through the UI's event system, so a hidden or greyed-out button does nothing:
+//   P, a controller's Start: the driving screen's pause button, or Resume on the pause screen
+//   E, a controller's X: the engine button
+//   C, a controller's Y: the camera button the driving screen shows
+// The window's own commands (fullscreen, the overlay) are the window's to bind.
+void BindGameKeys(InputMapper& input, Engine& engine);
+
+// The same presses one by one; each says whether a button took it.
+bool PressPauseButton(Engine& engine);
+bool PressEngineButton(Engine& engine);
+bool PressCameraButton(Engine& engine);
+
+}  // namespace vt
