@@ -1,9 +1,7 @@
 #include "platform/services/LocalRemoteConfig.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TempDir.h"
 #include "tests/unit/runtime/Fixture.h"
 
 namespace vt {
@@ -22,15 +21,6 @@ using Strings = std::vector<std::string>;
 
 class RemoteConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() /
-              ("vt-remote-config-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     fs::path ServerFile() const { return dir / "server.json"; }
     void WriteServer(const std::string& text) const { std::ofstream(ServerFile(), std::ios::binary) << text; }
 
@@ -55,7 +45,7 @@ protected:
     }
 
     test::EngineFixture f;
-    fs::path dir;
+    test::TempDir dir{"vt-remote-config"};
     double now = 1000.0;
 };
 
