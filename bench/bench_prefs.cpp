@@ -3,6 +3,7 @@
 
 #include "core/Prefs.h"
 #include "platform/runtime/Log.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,24 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch folder for one benchmark, gone when it ends.
-class BenchDir {
-public:
-    BenchDir() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            (fs::path(tmp && *tmp ? tmp : "/tmp") / "vt-bench-prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+// A scratch folder for one benchmark, gone when it ends: the tests' own.
+using BenchDir = vt::test::TempDir;
 
 vt::Log& QuietLog() {
     static vt::Log log;

@@ -13,6 +13,7 @@ double Rate(float pitch) { return std::isfinite(pitch) ? std::abs(static_cast<do
 }  // namespace
 
 void AudioSource::OnEnable() {
+    GetEngine().Registry<AudioSource>().Add(*this, listed_);
     if (playOnAwake) Play();
 }
 
@@ -83,6 +84,9 @@ void AudioSource::Update() {
 }
 
 // A source on a hidden object falls silent, as a speaker that is switched off.
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    listed_.Leave();
+    Stop();
+}
 
 }  // namespace vt

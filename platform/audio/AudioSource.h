@@ -6,6 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/ComponentRegistry.h"
 
 namespace vt {
 
@@ -64,6 +65,8 @@ public:
     // The level the source plays at: its volume times its group's gain up to the mixer's Master.
     float EffectiveGain() const;
 
+    // A source that is enabled on a visible object is on the engine's list of them, which the
+    // sound output mirrors every frame.
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
@@ -82,6 +85,7 @@ private:
     double position_ = 0.0;
     std::vector<OneShot> oneShots_;
     AudioClipRef lastOneShot_;
+    RegistrySlot listed_;
 };
 
 }  // namespace vt

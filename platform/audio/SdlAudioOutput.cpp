@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <typeinfo>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -185,31 +184,21 @@ void SdlAudioOutput::Update() {
     Settle();
     ++pass_;
     const double dt = engine_.GetTime().UnscaledDeltaTime();
-    // Sources on hidden objects are silent (hiding stops them), so the visible ones are all.
-    // One walk over the scene a frame, into a list kept from frame to frame. The exact type is
-    // asked for (nothing derives from AudioSource): over thousands of objects that costs half
-    // of a cast.
-    found_.clear();
-    engine_.ForEachObject(
-        [this](GameObject& object) {
-            for (std::size_t i = 0; i < object.ComponentCount(); ++i)
-                if (Component* c = object.ComponentAt(i); typeid(*c) == typeid(AudioSource))
-                    found_.push_back(static_cast<AudioSource*>(c));
-            return true;
-        },
-        false);
-    for (AudioSource* source : found_) {
-        auto [it, fresh] = sources_.try_emplace(source);
-        SourceState& state = it->second;
-        if (!fresh && state.handle.Get() != source) {
-            // A new source where a destroyed one used to be.
-            Release(state);
-            state = SourceState{};
+    // Sources on hidden objects and disabled ones are silent (either stops them), so the
+    // engine's list of enabled sources on visible objects is all there is to mirror.
+    if (const ComponentRegistry<AudioSource>* shown = engine_.FindRegistry<AudioSource>())
+        for (AudioSource* source : shown->Items()) {
+            auto [it, fresh] = sources_.try_emplace(source);
+            SourceState& state = it->second;
+            if (!fresh && state.handle.Get() != source) {
+                // A new source where a destroyed one used to be.
+                Release(state);
+                state = SourceState{};
+            }
+            if (!state.handle) state.handle = Handle<AudioSource>(source);
+            state.seen = pass_;
+            Mirror(state, *source, dt);
         }
-        if (!state.handle) state.handle = Handle<AudioSource>(source);
-        state.seen = pass_;
-        Mirror(state, *source, dt);
-    }
     for (auto it = sources_.begin(); it != sources_.end();) {
         if (it->second.seen == pass_) {
             ++it;

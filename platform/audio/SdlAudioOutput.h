@@ -109,7 +109,6 @@ private:
     std::vector<std::unique_ptr<Voice>> voices_;  // one per mixer channel; addresses never move
     std::vector<Channel> channels_;
     std::unordered_map<const AudioSource*, SourceState> sources_;
-    std::vector<AudioSource*> found_;
     // Channels that belong to no source: clips played at a point, and one-shots that their
     // source already counts as over but whose last milliseconds still sound. Each ends with its
     // clip.

@@ -3,34 +3,31 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/runtime/ComponentRegistry.h"
+
 namespace vt {
 
 class Engine;
 class MeshRenderer;
 
-// The meshes that are drawn now: every MeshRenderer that is enabled on a visible object. Meshes
-// add and remove themselves as they are shown and hidden, so a frame walks exactly what it
-// draws, however large the rest of the scene tree is. Provided to the engine while it lives;
-// it must go before the engine's objects do, or say goodbye to them first (its destructor).
+// The meshes that are drawn now: every MeshRenderer that is enabled on a visible object, as the
+// engine lists them (meshes join and leave as they are shown and hidden), so a frame walks
+// exactly what it draws, however large the rest of the scene tree is. Provided to the engine
+// while it lives.
 class MeshRegistry {
 public:
-    // Lists the meshes already shown and provides itself, so later ones list themselves.
     explicit MeshRegistry(Engine& engine);
     ~MeshRegistry();
     MeshRegistry(const MeshRegistry&) = delete;
     MeshRegistry& operator=(const MeshRegistry&) = delete;
 
-    const std::vector<MeshRenderer*>& Meshes() const { return meshes_; }
+    const std::vector<MeshRenderer*>& Meshes() const { return list_.Items(); }
     // Goes up whenever a mesh is added or removed.
-    std::uint64_t Version() const { return version_; }
-
-    void Add(MeshRenderer& mesh);
-    void Remove(MeshRenderer& mesh);
+    std::uint64_t Version() const { return list_.Version(); }
 
 private:
     Engine& engine_;
-    std::vector<MeshRenderer*> meshes_;
-    std::uint64_t version_ = 0;
+    const ComponentRegistry<MeshRenderer>& list_;
 };
 
 }  // namespace vt

@@ -5,10 +5,10 @@
 #include <glm/glm.hpp>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/ComponentRegistry.h"
 
 namespace vt {
 
-class MeshRegistry;
 class TypeRegistry;
 
 // What an object looks like: one coloured primitive in the object's space. Composed models (a bus
@@ -37,14 +37,13 @@ public:
     static constexpr float kStoreyHeight = 3.5f;
     static constexpr float kWindowSpacing = 3.0f;
 
-    // A window lists what it draws as meshes come and go, instead of searching the whole tree
-    // every frame; headless there is no list and these do nothing.
+    // Shown meshes are on the engine's list of them as they come and go, so a window draws
+    // from it instead of searching the whole tree every frame.
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    friend class MeshRegistry;
-    int listSlot_ = -1;  // place in the registry's list while listed
+    RegistrySlot listed_;
 };
 
 void RegisterRenderTypes(TypeRegistry& types);

@@ -1,19 +1,14 @@
 #include <algorithm>
 
-#include "platform/render/MeshRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Reflection.h"
 
 namespace vt {
 
-void MeshRenderer::OnEnable() {
-    if (auto* list = GetEngine().FindService<MeshRegistry>()) list->Add(*this);
-}
+void MeshRenderer::OnEnable() { GetEngine().Registry<MeshRenderer>().Add(*this, listed_); }
 
-void MeshRenderer::OnDisable() {
-    if (auto* list = GetEngine().FindService<MeshRegistry>()) list->Remove(*this);
-}
+void MeshRenderer::OnDisable() { listed_.Leave(); }
 
 void RegisterRenderTypes(TypeRegistry& types) {
     types.Add<MeshRenderer>("MeshRenderer")

@@ -6,7 +6,12 @@ namespace vt {
 
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooling = true;
+// Under AddressSanitizer every component is a heap block of its own. The sanitizer's allocator
+// then holds a freed component back before reusing its memory and names where it was made and
+// where it was freed, so a dead component touched through a stale pointer is reported. A pool
+// hands a freed slot to the next component of its size at once: the stale pointer would land
+// on a live component, unseen even with the slot poisoned in between.
+constexpr bool kPooling = false;
 #else
 constexpr bool kPooling = true;
 #endif

@@ -10,7 +10,7 @@ namespace vt {
 // components in the order they were made; packed together they stream through the cache instead
 // of being scattered among objects, strings and handles. Freed memory is reused by components of
 // the same size. Frame-thread only. Under AddressSanitizer every component gets its own heap
-// block instead, so use-after-free is still caught.
+// block instead, so use-after-free is still caught (tests/unit/runtime/ComponentPoolTest.cpp).
 class ComponentPool {
 public:
     ComponentPool() = default;

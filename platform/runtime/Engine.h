@@ -16,6 +16,7 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/ComponentPool.h"
+#include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Handle.h"
 #include "platform/runtime/Log.h"
@@ -189,6 +190,22 @@ public:
         throw std::logic_error(std::string("no service of type ") + typeid(T).name());
     }
 
+    // The components of type T that are enabled on visible objects, for a system that visits
+    // them every frame; made on first use. The components join and leave it themselves, in
+    // their OnEnable and OnDisable.
+    template <class T>
+    ComponentRegistry<T>& Registry() {
+        auto& list = registries_[std::type_index(typeid(T))];
+        if (!list) list = std::make_unique<ComponentRegistry<T>>();
+        return static_cast<ComponentRegistry<T>&>(*list);
+    }
+    // Null until a component of type T has first joined.
+    template <class T>
+    const ComponentRegistry<T>* FindRegistry() const {
+        auto it = registries_.find(std::type_index(typeid(T)));
+        return it == registries_.end() ? nullptr : static_cast<const ComponentRegistry<T>*>(it->second.get());
+    }
+
 private:
     friend class Component;
     friend class GameObject;
@@ -268,6 +285,8 @@ private:
     Log& log_;
     Settings settings_;
     ComponentPool pool_;  // before everything that holds components, so it goes last
+    // Before the objects too: a component leaving its list on the way out finds the list there.
+    std::unordered_map<std::type_index, std::unique_ptr<detail::RegistryBase>> registries_;
     Time time_;
     double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;

@@ -19,23 +19,46 @@ float Canvas::ScaleFactor(glm::vec2 screenSize) const {
     return std::exp2(byWidth + (byHeight - byWidth) * match);
 }
 
+void Canvas::OnEnable() { GetEngine().Registry<Canvas>().Add(*this, listed_); }
+
+void Canvas::OnDisable() { listed_.Leave(); }
+
+namespace {
+
+// Where an object stands in a depth-first walk of the scene: the sibling index of each object
+// on the way down from its root, the root's among the roots.
+std::vector<std::size_t> TreePosition(const GameObject& o) {
+    std::vector<std::size_t> path;
+    for (const GameObject* at = &o; at; at = at->Parent()) path.push_back(at->SiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+}  // namespace
+
 std::vector<Canvas*> Canvas::InDrawOrder(const Engine& engine) {
-    std::vector<Canvas*> out;
-    engine.ForEachObject(
-        [&](GameObject& o) {
-            Canvas* c = o.GetComponent<Canvas>();
-            if (!c) return true;
-            if (c->Enabled()) out.push_back(c);
-            return true;
-        },
-        false);
-    // A nested canvas goes with the one above it.
-    std::erase_if(out, [](Canvas* c) {
-        const GameObject* parent = c->Owner().Parent();
-        return parent && parent->GetComponentInParent<Canvas>();
+    struct Entry {
+        Canvas* canvas;
+        std::vector<std::size_t> position;
+    };
+    std::vector<Entry> roots;
+    if (const ComponentRegistry<Canvas>* shown = engine.FindRegistry<Canvas>())
+        for (Canvas* c : shown->Items()) {
+            const GameObject& o = c->Owner();
+            // An object's first canvas stands for it, enabled or not.
+            if (o.GetComponent<Canvas>() != c) continue;
+            // A nested canvas goes with the one above it.
+            if (const GameObject* parent = o.Parent(); parent && parent->GetComponentInParent<Canvas>()) continue;
+            roots.push_back({c, TreePosition(o)});
+        }
+    // The list keeps no order of its own: sort order first, then where each stands in the tree.
+    std::sort(roots.begin(), roots.end(), [](const Entry& a, const Entry& b) {
+        if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+        return a.position < b.position;
     });
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::vector<Canvas*> out;
+    out.reserve(roots.size());
+    for (const Entry& e : roots) out.push_back(e.canvas);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/ComponentRegistry.h"
 #include "platform/ui/EnumFieldTraits.h"
 
 namespace vt {
@@ -37,8 +38,16 @@ public:
     glm::vec2 Size(glm::vec2 screenSize) const { return screenSize / ScaleFactor(screenSize); }
 
     // Root canvases on visible objects with the component enabled, in the order to draw them:
-    // by sort order, ties in tree order. Canvases nested in another are drawn with it.
+    // by sort order, ties in tree order. Canvases nested in another are drawn with it. Asked
+    // every frame, so it looks only at the canvases shown (the engine's list of them), never at
+    // the rest of the scene.
     static std::vector<Canvas*> InDrawOrder(const Engine& engine);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    RegistrySlot listed_;
 };
 
 template <>

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include <glm/glm.hpp>
 
@@ -13,6 +12,7 @@
 
 #include "core/Prefs.h"
 #include "platform/runtime/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace vt {
 namespace {
@@ -21,12 +21,8 @@ namespace fs = std::filesystem;
 
 class Game : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("vantrell-picture-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    test::TempDir scratch{"vantrell-picture"};
+    const fs::path& dir = scratch.Path();
     int Run(const std::string& args) {
         const std::string command = std::string("'") + VANTRELL_BINARY + "' --prefs '" + (dir / "prefs.sqlite").string() +
                                     "' " + args + " > '" + (dir / "out.txt").string() + "' 2>&1";

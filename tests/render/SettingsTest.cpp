@@ -1,25 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "core/Prefs.h"
 #include "platform/render/FrameStats.h"
 #include "app/WindowSettings.h"
 #include "platform/render/GraphicsSettings.h"
 #include "platform/runtime/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace vt {
 namespace {
 
 class StoredSettings : public ::testing::Test {
 protected:
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                 ("vantrell-render-" + std::to_string(::getpid()) + "-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
-                                 "prefs.sqlite";
+    test::TempDir dir{"vantrell-render"};
+    std::filesystem::path file = dir / "prefs.sqlite";
     Log log;
-    void TearDown() override { std::filesystem::remove_all(file.parent_path()); }
 };
 
 TEST_F(StoredSettings, QualityIsKeptUnderItsOwnKeyAndReadBackAfterARestart) {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/MeshRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/Minimap.h"
@@ -63,11 +62,10 @@ void PaintMinimap(const PaintTarget& target, const Minimap& map, const Rect& rec
     list.PushClipRect({inner.min.x, inner.min.y}, {inner.max.x, inner.max.y}, true);
 
     const Engine& engine = map.GetEngine();
-    // The window's list of shown meshes when there is one; otherwise a walk of the whole tree.
-    std::vector<MeshRenderer*> walked;
-    const MeshRegistry* registry = engine.FindService<MeshRegistry>();
-    if (!registry) walked = engine.FindObjectsOfType<MeshRenderer>();
-    const std::vector<MeshRenderer*>& meshes = registry ? registry->Meshes() : walked;
+    // The engine's list of shown meshes, not a walk of the whole tree.
+    const ComponentRegistry<MeshRenderer>* shown = engine.FindRegistry<MeshRenderer>();
+    const std::vector<MeshRenderer*> none;
+    const std::vector<MeshRenderer*>& meshes = shown ? shown->Items() : none;
     // Far from the middle nothing can reach the map: a cheap test before the corners are worked out.
     const float reach = map.CurrentZoom() * 0.5f * std::max(1.0f, inner.Size().y / inner.Size().x) * 1.4143f;
     const GameObject* followed = map.target.Get();

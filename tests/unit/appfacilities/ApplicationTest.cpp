@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "../runtime/Fixture.h"
+#include "tests/support/TempDir.h"
 
 namespace vt::test {
 namespace {
@@ -20,23 +20,6 @@ namespace fs = std::filesystem;
 struct AppFixture : EngineFixture {
     Application app{engine};
     AppFixture() { engine.Provide<Application>(&app); }
-};
-
-// A folder of its own under the system's temporary one, gone at the end.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() /
-               ("vt-app-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path / name, std::ios::binary) << text;
-        return path / name;
-    }
 };
 
 TEST(Application, OpensOnlyWebAndMailLinks) {
@@ -108,7 +91,7 @@ TEST(Application, TheDefaultOpenerRecordsAndAFailingOneIsLogged) {
 }
 
 TEST(Application, TheSpawnedOpenerGetsTheLinkAsItsOneArgument) {
-    TempDir dir;
+    TempDir dir("vt-app");
     // Writes how many arguments it got and the first; a shell in between would have split the
     // link at the ';' and run the rest.
     const fs::path opener = dir.Write("fake-open",
@@ -127,7 +110,7 @@ TEST(Application, TheSpawnedOpenerGetsTheLinkAsItsOneArgument) {
     got << in.rdbuf();
     EXPECT_EQ(got.str(), "1\n" + link + "\n");
 
-    EXPECT_FALSE(Application::SpawnUrlOpener((dir.path / "no-such-opener").string())(link));
+    EXPECT_FALSE(Application::SpawnUrlOpener((dir / "no-such-opener").string())(link));
 }
 
 // Reads the back key in Update, as the game's menus do.
@@ -194,7 +177,7 @@ TEST(Application, QuitFocusScreenAndTheMachine) {
 }
 
 TEST(Application, DeviceModelIsTheTrimmedProductNameOrPC) {
-    TempDir dir;
+    TempDir dir("vt-app");
     struct Case {
         const char* contents;  // null for no file
         const char* model;
@@ -209,7 +192,7 @@ TEST(Application, DeviceModelIsTheTrimmedProductNameOrPC) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        const fs::path file = dir.path / ("product_name" + std::to_string(n++));
+        const fs::path file = dir / ("product_name" + std::to_string(n++));
         if (c.contents) dir.Write(file.filename().string(), c.contents);
         EXPECT_EQ(Application::ReadDeviceModel(file), c.model) << (c.contents ? c.contents : "(no file)");
     }

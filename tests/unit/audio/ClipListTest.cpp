@@ -2,25 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <unistd.h>
+#include <string>
 
 #include "platform/audio/AudioClips.h"
+#include "tests/support/TempDir.h"
 
 namespace vt::test {
 namespace {
 
-std::filesystem::path ClipFileWith(const std::string& text) {
+// A clip list of its own in the test's folder.
+std::filesystem::path ClipFileWith(const TempDir& dir, const std::string& text) {
     static int counter = 0;
-    const auto file = std::filesystem::path(::testing::TempDir()) /
-                      ("vt-clips-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json");
-    std::ofstream(file) << text;
-    return file;
+    return dir.Write("clips-" + std::to_string(counter++) + ".json", text);
 }
 
 TEST(ClipList, NamesTheClipsWithTheirLengths) {
+    TempDir dir("vt-clips");
     AudioClips clips;
-    const auto file = ClipFileWith(R"({"clips": [{"name": "Horn", "seconds": 0.8}, {"name": "Music", "seconds": 64}]})");
+    const auto file = ClipFileWith(dir, R"({"clips": [{"name": "Horn", "seconds": 0.8}, {"name": "Music", "seconds": 64}]})");
     EXPECT_TRUE(LoadClipList(clips, file).empty());
     ASSERT_NE(clips.Find("Horn"), nullptr);
     EXPECT_DOUBLE_EQ(clips.Find("Horn")->length, 0.8);
@@ -40,10 +39,11 @@ TEST(ClipList, BadEntriesAreLeftOutWithOneLineEach) {
         {R"({"clips": [{"name": "A", "seconds": "long"}]})", "A: \"seconds\" must be a length above 0", 0},
         {R"({"clips": [{"name": "A", "seconds": 1}, {"name": "A", "seconds": 2}]})", "A: listed twice", 1},
     };
+    TempDir dir("vt-clips");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         AudioClips clips;
-        const auto file = ClipFileWith(c.text);
+        const auto file = ClipFileWith(dir, c.text);
         const auto problems = LoadClipList(clips, file);
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find(file.string()), std::string::npos);

@@ -2,27 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <unistd.h>
+#include <string>
 
 #include "AudioFixture.h"
 #include "platform/audio/AudioMixer.h"
+#include "tests/support/TempDir.h"
 
 namespace vt::test {
 namespace {
 
-// A file of its own under the test's temporary folder.
-std::filesystem::path MixerFileWith(const std::string& text) {
+// A mixer file of its own in the test's folder.
+std::filesystem::path MixerFileWith(const TempDir& dir, const std::string& text) {
     static int counter = 0;
-    const auto file = std::filesystem::path(::testing::TempDir()) /
-                      ("vt-mixers-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json");
-    std::ofstream(file) << text;
-    return file;
+    return dir.Write("mixers-" + std::to_string(counter++) + ".json", text);
 }
 
 TEST(MixerFile, DeclaresTheMixersTheirParametersAndGroups) {
+    TempDir dir("vt-mixers");
     AudioFixture f;
-    const auto file = MixerFileWith(R"({"mixers": [{"name": "GameMixer", "parameters": {"MusicVolume": -20, "SoundsVolume": 0},
+    const auto file = MixerFileWith(dir, R"({"mixers": [{"name": "GameMixer", "parameters": {"MusicVolume": -20, "SoundsVolume": 0},
         "groups": [{"name": "Music", "volume": "MusicVolume"}, {"name": "Jingles", "parent": "Music"}]}]})");
     EXPECT_TRUE(LoadMixers(*f.audio, file).empty());
     AudioMixerRef mixer = f.audio->FindMixer("GameMixer");
@@ -47,14 +45,14 @@ TEST(MixerFile, EveryFaultIsOneLineNamingTheFile) {
         {R"({"mixers": [{"name": "M", "groups": [{"name": "G", "volume": "Nope"}]}]})", "M: G: no parameter \"Nope\""},
         {R"({"mixers": [{"name": "M", "groups": [{"name": "G", "parent": "Gone"}]}]})", "M: G: no parent group \"Gone\""},
     };
+    TempDir dir("vt-mixers");
     for (const auto& c : cases) {
         AudioFixture f;
-        const auto file = MixerFileWith(c.text);
+        const auto file = MixerFileWith(dir, c.text);
         const auto problems = LoadMixers(*f.audio, file);
         ASSERT_EQ(problems.size(), 1u) << c.text;
         EXPECT_NE(problems[0].find(c.line), std::string::npos) << problems[0];
         EXPECT_NE(problems[0].find(file.string() + ": "), std::string::npos) << problems[0];
-        std::filesystem::remove(file);
     }
     AudioFixture f;
     EXPECT_EQ(LoadMixers(*f.audio, "/nonexistent/mixers.json").size(), 1u);

@@ -1,9 +1,7 @@
 #include "platform/services/LocalAnalytics.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "platform/runtime/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace vt {
 namespace {
@@ -21,18 +20,13 @@ using Strings = std::vector<std::string>;
 
 class AnalyticsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() /
-              ("vt-analytics-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(dir);
-        log.SetSinks({});
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { log.SetSinks({}); }
 
     std::unique_ptr<LocalAnalytics> Open() { return std::make_unique<LocalAnalytics>(dir / "analytics.sqlite", log); }
 
-    fs::path dir;
+    test::TempDir scratch{"vt-analytics"};
+    // The data folder, not made yet: the service makes it.
+    fs::path dir = scratch / "data";
     Log log;
 };
 

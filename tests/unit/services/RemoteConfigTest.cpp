@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TempDir.h"
 #include "tests/unit/runtime/Fixture.h"
 
 namespace vt {
@@ -27,15 +27,6 @@ using Strings = std::vector<std::string>;
 
 class RemoteConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() /
-              ("vt-remote-config-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     fs::path ServerFile() const { return dir / "server.json"; }
     void WriteServer(const std::string& text) const { std::ofstream(ServerFile(), std::ios::binary) << text; }
 
@@ -61,7 +52,7 @@ protected:
     }
 
     test::EngineFixture f;
-    fs::path dir;
+    test::TempDir dir{"vt-remote-config"};
     fs::path activeFile;  // empty: the values live for the provider's life only
     double now = 1000.0;
 };
@@ -350,7 +341,7 @@ protected:
     }
     std::set<std::string> FolderNames() const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir.Path())) names.insert(entry.path().filename().string());
         return names;
     }
 };

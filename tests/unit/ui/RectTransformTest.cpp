@@ -176,5 +176,43 @@ TEST(Canvas, RootCanvasesDrawBySortOrderThenTreeOrder) {
     EXPECT_EQ(Canvas::InDrawOrder(f.engine), (std::vector<Canvas*>{&hud, &map, &pause}));
 }
 
+// The engine lists canvases in the order they were shown; the drawing order is still the tree's.
+TEST(Canvas, TiesDrawInTreeOrderWhateverOrderTheCanvasesWereShownIn) {
+    EngineFixture f;
+    using Canvases = std::vector<Canvas*>;
+    auto make = [&](const char* name, GameObject* parent = nullptr) -> Canvas& {
+        return f.engine.CreateObject(name, parent).AddComponent<Canvas>();
+    };
+    Canvas& a = make("A");
+    Canvas& b = make("B");
+    Canvas& c = make("C");
+    GameObject& ui = f.engine.CreateObject("Ui");
+    Canvas& deep = make("Deep", &f.engine.CreateObject("Group", &ui));
+    a.SetEnabled(false);
+    c.SetEnabled(false);
+    c.SetEnabled(true);
+    a.SetEnabled(true);
+    EXPECT_EQ(Canvas::InDrawOrder(f.engine), (Canvases{&a, &b, &c, &deep}));
+
+    c.Owner().SetSiblingIndex(0);
+    EXPECT_EQ(Canvas::InDrawOrder(f.engine), (Canvases{&c, &a, &b, &deep}));
+    b.Owner().SetParent(&a.Owner());
+    EXPECT_EQ(Canvas::InDrawOrder(f.engine), (Canvases{&c, &a, &deep})) << "now nested in A";
+    ui.SetActive(false);
+    ui.SetActive(true);
+    EXPECT_EQ(Canvas::InDrawOrder(f.engine), (Canvases{&c, &a, &deep}));
+    deep.sortOrder = -1;
+    EXPECT_EQ(Canvas::InDrawOrder(f.engine), (Canvases{&deep, &c, &a}));
+
+    // An object's first canvas stands for it: a second one draws nothing of its own.
+    GameObject& twice = f.engine.CreateObject("Twice");
+    twice.AddComponent<Canvas>().SetEnabled(false);
+    twice.AddComponent<Canvas>();
+    EXPECT_EQ(Canvas::InDrawOrder(f.engine), (Canvases{&deep, &c, &a}));
+    f.engine.Destroy(a.Owner());
+    f.host.RunFrames(1);
+    EXPECT_EQ(Canvas::InDrawOrder(f.engine), (Canvases{&deep, &c}));
+}
+
 }  // namespace
 }  // namespace vt::test
