@@ -121,11 +121,11 @@ GameObject* Session::TargetRefs::Object(std::string_view path) const {
     return ResolveTarget(session.E(), session.app_.GetTypes(), path, t).empty() ? t.object : nullptr;
 }
 
-Member Session::Find(const std::string& spec, bool operation) {
+Member Session::Find(const std::string& written, bool operation) {
     const char* what = operation ? "operation" : "field";
-    const auto dot = spec.rfind('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size()) Refuse("\"" + spec + "\" names no " + what);
-    const std::string target = spec.substr(0, dot), name = spec.substr(dot + 1);
+    const auto dot = written.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == written.size()) Refuse("\"" + written + "\" names no " + what);
+    const std::string target = written.substr(0, dot), name = written.substr(dot + 1);
     const Target t = Resolve(target);
     auto on = [&](Component* c) -> Member {
         const TypeDecl* type = app_.GetTypes().Of(*c);
@@ -145,23 +145,23 @@ Member Session::Find(const std::string& spec, bool operation) {
     Refuse("\"" + target + "\" has no " + what + " \"" + name + "\"");
 }
 
-Member Session::Field(const std::string& spec) { return Find(spec, false); }
-Member Session::Operation(const std::string& spec) { return Find(spec, true); }
+Member Session::Field(const std::string& written) { return Find(written, false); }
+Member Session::Operation(const std::string& written) { return Find(written, true); }
 
-Json Session::FieldValue(const std::string& spec) {
-    const auto open = spec.rfind('[');
-    const auto close = spec.rfind(']');
+Json Session::FieldValue(const std::string& written) {
+    const auto open = written.rfind('[');
+    const auto close = written.rfind(']');
     if (open != std::string::npos && close != std::string::npos && open < close &&
-        spec.find_first_of("/:", close) == std::string::npos) {
+        written.find_first_of("/:", close) == std::string::npos) {
         std::string key;
-        if (close + 1 < spec.size()) {
-            if (spec[close + 1] != '.') Refuse("\"" + spec + "\": expected .key after ]");
-            key = spec.substr(close + 2);
+        if (close + 1 < written.size()) {
+            if (written[close + 1] != '.') Refuse("\"" + written + "\": expected .key after ]");
+            key = written.substr(close + 2);
         }
-        const std::string index = spec.substr(open + 1, close - open - 1);
+        const std::string index = written.substr(open + 1, close - open - 1);
         std::size_t k = 0;
-        if (!ParseIndex(index, k)) Refuse("\"" + spec + "\": bad index");
-        const Member m = Field(spec.substr(0, open));
+        if (!ParseIndex(index, k)) Refuse("\"" + written + "\": bad index");
+        const Member m = Field(written.substr(0, open));
         const Json list = m.field->get(*m.component);
         if (!list.is_array()) Refuse("\"" + m.field->name + "\" is not a list");
         if (k >= list.size()) Refuse("\"" + m.field->name + "\" has " + std::to_string(list.size()) + " entries");
@@ -171,7 +171,7 @@ Json Session::FieldValue(const std::string& spec) {
             Refuse("entry " + index + " of \"" + m.field->name + "\" has no \"" + key + "\"");
         return entry[key];
     }
-    const Member m = Field(spec);
+    const Member m = Field(written);
     return m.field->get(*m.component);
 }
 

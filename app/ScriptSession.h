@@ -65,11 +65,11 @@ public:
     GameObject& Obj(const std::string& text);
     // `PATH:Type` or `Type`: a target that names a component.
     Component& ComponentAt(const std::string& text);
-    Member Field(const std::string& spec);
-    Member Operation(const std::string& spec);
+    Member Field(const std::string& written);
+    Member Operation(const std::string& written);
     // A field's value; `TARGET.field[k]` and `TARGET.field[k].key` reach into a list of records
     // (`expect field Ads._FloatValues[0].value == 4`).
-    Json FieldValue(const std::string& spec);
+    Json FieldValue(const std::string& written);
     // The value of a named field on the first of these element types the object carries.
     Json FieldOn(GameObject& o, std::initializer_list<const char*> types, const char* field);
     // Object paths in values (`set GameManagerU.target Canvas/Panel`) read as TARGETs.
@@ -83,7 +83,7 @@ private:
     };
 
     void Fail(const Line& line, const std::string& got);
-    Member Find(const std::string& spec, bool operation);
+    Member Find(const std::string& written, bool operation);
     void OneFrame();
 
     const ScriptOptions& options_;
