@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../runtime/Fixture.h"
+#include "../runtime/PlayerVisibility.h"
 
 namespace vt::test {
 namespace {
@@ -92,20 +93,11 @@ TEST(Animation, PlaysAutomaticallyWhenShownAndStopsWhenHidden) {
         manual->playAutomatically = false;
     });
     EXPECT_TRUE(automatic->IsPlaying("Idle"));
-    EXPECT_FALSE(manual->IsPlaying());
-    manual->Play("Wave");
-    f.host.RunFrames(2);
-
-    panel->SetActive(false);
-    EXPECT_FALSE(automatic->IsPlaying());
-    EXPECT_FALSE(manual->IsPlaying());
-    manual->Play("Wave");
-    EXPECT_FALSE(manual->IsPlaying()) << "ignored while hidden";
-
-    panel->SetActive(true);
-    EXPECT_TRUE(automatic->IsPlaying("Idle"));
-    EXPECT_EQ(automatic->ClipTime("Idle"), 0.0);
-    EXPECT_FALSE(manual->IsPlaying());
+    ExpectHidingStopsAndShowingRestarts(
+        f.host, *panel,
+        {[&] { return automatic->IsPlaying(); }, [&] { return automatic->ClipTime("Idle"); }},
+        {[&] { return manual->IsPlaying(); }, [&] { manual->Play("Wave"); }});
+    EXPECT_TRUE(automatic->IsPlaying("Idle")) << "its default clip";
 }
 
 }  // namespace

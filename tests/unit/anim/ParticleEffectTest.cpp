@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../runtime/Fixture.h"
+#include "../runtime/PlayerVisibility.h"
 
 namespace vt::test {
 namespace {
@@ -62,21 +63,9 @@ TEST(ParticleEffect, HidingStopsItAndShowingStartsItWhenAsked) {
         dust = &f.engine.CreateObject("Dust", stage).AddComponent<ParticleEffect>();
         dust->playOnEnable = false;
     });
-    EXPECT_TRUE(confetti->IsPlaying());
-    EXPECT_FALSE(dust->IsPlaying());
-    dust->Play();
-    f.host.RunFrames(2);
-
-    stage->SetActive(false);
-    EXPECT_FALSE(confetti->IsPlaying());
-    EXPECT_FALSE(dust->IsPlaying());
-    dust->Play();
-    EXPECT_FALSE(dust->IsPlaying()) << "ignored while hidden";
-
-    stage->SetActive(true);
-    EXPECT_TRUE(confetti->IsPlaying());
-    EXPECT_EQ(confetti->ElapsedTime(), 0.0);
-    EXPECT_FALSE(dust->IsPlaying());
+    ExpectHidingStopsAndShowingRestarts(f.host, *stage,
+                                        {[&] { return confetti->IsPlaying(); }, [&] { return confetti->ElapsedTime(); }},
+                                        {[&] { return dust->IsPlaying(); }, [&] { dust->Play(); }});
 }
 
 }  // namespace

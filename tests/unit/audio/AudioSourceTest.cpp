@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../runtime/PlayerVisibility.h"
 #include "AudioFixture.h"
 
 namespace vt::test {
@@ -80,23 +81,14 @@ TEST(AudioSource, HidingStopsItAndShowingReplaysOnlyThePlayOnAwakeOnes) {
         fanfare->playOnAwake = true;
         plain = &f.Source("Plain", tune, panel);
     });
-    EXPECT_TRUE(fanfare->IsPlaying());
-    EXPECT_FALSE(plain->IsPlaying());
-    plain->Play();
-    f.host.RunFrames(2);
-
-    panel->SetActive(false);
-    EXPECT_FALSE(fanfare->IsPlaying());
-    EXPECT_FALSE(plain->IsPlaying());
-    plain->Play();
-    plain->PlayOneShot(tune);
-    EXPECT_FALSE(plain->IsPlaying()) << "a hidden source cannot start";
-    EXPECT_EQ(plain->OneShotsPlaying(), 0u);
-
-    panel->SetActive(true);
-    EXPECT_TRUE(fanfare->IsPlaying());
-    EXPECT_EQ(fanfare->PlaybackTime(), 0.0) << "from the start";
-    EXPECT_FALSE(plain->IsPlaying());
+    // A hidden source can start neither its clip nor a one-shot.
+    ExpectHidingStopsAndShowingRestarts(
+        f.host, *panel, {[&] { return fanfare->IsPlaying(); }, [&] { return fanfare->PlaybackTime(); }},
+        {[&] { return plain->IsPlaying() || plain->OneShotsPlaying() > 0; }, [&] { plain->Play(); },
+         [&] {
+             plain->Play();
+             plain->PlayOneShot(tune);
+         }});
 }
 
 TEST(AudioSource, OneShotsPlayOverTheClipAndEndAtTheirOwnLength) {
