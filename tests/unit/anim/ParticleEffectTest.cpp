@@ -54,18 +54,10 @@ TEST(ParticleEffect, PlayGoesOnWhenPlayingAndStartsAfreshWhenStopped) {
 TEST(ParticleEffect, HidingStopsItAndShowingStartsItWhenAsked) {
     EngineFixture f;
     f.host.SetStep(0.25);
-    GameObject* stage = nullptr;
-    ParticleEffect* confetti = nullptr;
-    ParticleEffect* dust = nullptr;
-    f.engine.Build([&] {
-        stage = &f.engine.CreateObject("WinStage");
-        confetti = &f.engine.CreateObject("Confetti", stage).AddComponent<ParticleEffect>();
-        dust = &f.engine.CreateObject("Dust", stage).AddComponent<ParticleEffect>();
-        dust->playOnEnable = false;
-    });
-    ExpectHidingStopsAndShowingRestarts(f.host, *stage,
-                                        {[&] { return confetti->IsPlaying(); }, [&] { return confetti->ElapsedTime(); }},
-                                        {[&] { return dust->IsPlaying(); }, [&] { dust->Play(); }});
+    PlayersOnAPanel<ParticleEffect> p(f.engine, [](ParticleEffect&, ParticleEffect& manual) { manual.playOnEnable = false; });
+    ExpectHidingStopsAndShowingRestarts(
+        f.host, *p.panel, {[&] { return p.automatic->IsPlaying(); }, [&] { return p.automatic->ElapsedTime(); }},
+        {[&] { return p.manual->IsPlaying(); }, [&] { p.manual->Play(); }});
 }
 
 }  // namespace

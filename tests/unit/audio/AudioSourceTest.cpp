@@ -72,22 +72,20 @@ TEST(AudioSource, PauseHoldsThePlaceAndStopRewinds) {
 TEST(AudioSource, HidingStopsItAndShowingReplaysOnlyThePlayOnAwakeOnes) {
     AudioFixture f;
     const AudioClipRef tune = f.audio->Clips().Add("tune", 5.0);
-    GameObject* panel = nullptr;
-    AudioSource* fanfare = nullptr;
-    AudioSource* plain = nullptr;
-    f.engine.Build([&] {  // as a scene file builds it: fields first, then the hooks
-        panel = &f.engine.CreateObject("WinPanel");
-        fanfare = &f.Source("Fanfare", tune, panel);
-        fanfare->playOnAwake = true;
-        plain = &f.Source("Plain", tune, panel);
+    PlayersOnAPanel<AudioSource> p(f.engine, [&](AudioSource& fanfare, AudioSource& plain) {
+        fanfare.clip = tune;
+        fanfare.playOnAwake = true;
+        plain.clip = tune;
     });
+    AudioSource& fanfare = *p.automatic;
+    AudioSource& plain = *p.manual;
     // A hidden source can start neither its clip nor a one-shot.
     ExpectHidingStopsAndShowingRestarts(
-        f.host, *panel, {[&] { return fanfare->IsPlaying(); }, [&] { return fanfare->PlaybackTime(); }},
-        {[&] { return plain->IsPlaying() || plain->OneShotsPlaying() > 0; }, [&] { plain->Play(); },
+        f.host, *p.panel, {[&] { return fanfare.IsPlaying(); }, [&] { return fanfare.PlaybackTime(); }},
+        {[&] { return plain.IsPlaying() || plain.OneShotsPlaying() > 0; }, [&] { plain.Play(); },
          [&] {
-             plain->Play();
-             plain->PlayOneShot(tune);
+             plain.Play();
+             plain.PlayOneShot(tune);
          }});
 }
 

@@ -8,10 +8,30 @@
 
 #include <functional>
 
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/HeadlessHost.h"
 
 namespace vt::test {
+
+// Two players of one kind on a panel, one to start by itself and one to wait to be asked.
+template <class Player>
+struct PlayersOnAPanel {
+    GameObject* panel = nullptr;
+    Player* automatic = nullptr;
+    Player* manual = nullptr;
+
+    // Made in one build, as a scene file makes them: `setUp` gives both their fields before any
+    // hook of theirs runs.
+    PlayersOnAPanel(Engine& engine, const std::function<void(Player& automatic, Player& manual)>& setUp) {
+        engine.Build([&] {
+            panel = &engine.CreateObject("Panel");
+            automatic = &engine.CreateObject("Automatic", panel).template AddComponent<Player>();
+            manual = &engine.CreateObject("Manual", panel).template AddComponent<Player>();
+            setUp(*automatic, *manual);
+        });
+    }
+};
 
 // One that starts by itself when shown.
 struct AutomaticPlayer {
