@@ -9,6 +9,7 @@
 #include "app/GameKeys.h"
 #include "platform/input/ControllerDevices.h"
 #include "platform/input/InputMapper.h"
+#include "platform/input/SdlEvents.h"
 #include "platform/runtime/HeadlessHost.h"
 
 namespace vt {
@@ -78,15 +79,8 @@ std::string ScriptInput::Key(const std::string& name, const std::string& how) {
     if (!ReadHow(how, tap, down)) return "key NAME [down|up]";
     const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
     if (code == SDL_SCANCODE_UNKNOWN) return "no key named \"" + name + "\"";
-    auto event = [code](bool pressed) {
-        SDL_Event e{};
-        e.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = code;
-        return e;
-    };
-    if (tap || down) parts_->next.push_back(event(true));
-    if (tap || !down) parts_->next.push_back(event(false));
+    if (tap || down) parts_->next.push_back(KeyEvent(code, true));
+    if (tap || !down) parts_->next.push_back(KeyEvent(code, false));
     return "";
 }
 
@@ -97,22 +91,11 @@ std::string ScriptInput::Pad(const std::string& name, const std::string& how) {
     if (button == SDL_CONTROLLER_BUTTON_INVALID) return "no controller button named \"" + name + "\"";
     Parts& p = *parts_;
     if (!p.plugged) {
-        SDL_Event added{};
-        added.type = SDL_CONTROLLERDEVICEADDED;
-        added.cdevice.which = 0;
-        p.next.push_back(added);
+        p.next.push_back(DeviceEvent(SDL_CONTROLLERDEVICEADDED, 0));
         p.plugged = true;
     }
-    auto event = [button](bool pressed) {
-        SDL_Event e{};
-        e.type = pressed ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-        e.cbutton.which = kPadId;
-        e.cbutton.button = static_cast<Uint8>(button);
-        e.cbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-        return e;
-    };
-    if (tap || down) p.next.push_back(event(true));
-    if (tap || !down) p.next.push_back(event(false));
+    if (tap || down) p.next.push_back(ButtonEvent(kPadId, button, true));
+    if (tap || !down) p.next.push_back(ButtonEvent(kPadId, button, false));
     return "";
 }
 

@@ -99,44 +99,39 @@ private:
     bool ok_ = false;
 };
 
-void BM_CanvasesByWalk(benchmark::State& state) {
+// The scene loaded and checked, then `find` run over and over against it.
+template <class Find>
+void Measure(benchmark::State& state, Find find) {
     Loaded scene(state);
     if (!scene.Ok()) return;
-    for (auto _ : state) benchmark::DoNotOptimize(CanvasesByWalk(scene.GetEngine()));
+    for (auto _ : state) find(scene.GetEngine());
     state.SetLabel(scene.Label());
+}
+
+// The sources into one list kept from frame to frame, as the window's frame keeps it.
+template <void (*Sources)(const vt::Engine&, std::vector<vt::AudioSource*>&)>
+void MeasureSources(benchmark::State& state) {
+    std::vector<vt::AudioSource*> found;
+    Measure(state, [&](const vt::Engine& engine) {
+        Sources(engine, found);
+        benchmark::DoNotOptimize(found.data());
+    });
+}
+
+void BM_CanvasesByWalk(benchmark::State& state) {
+    Measure(state, [](const vt::Engine& engine) { benchmark::DoNotOptimize(CanvasesByWalk(engine)); });
 }
 BENCHMARK(BM_CanvasesByWalk)->Unit(benchmark::kMicrosecond);
 
 void BM_CanvasesFromList(benchmark::State& state) {
-    Loaded scene(state);
-    if (!scene.Ok()) return;
-    for (auto _ : state) benchmark::DoNotOptimize(vt::Canvas::InDrawOrder(scene.GetEngine()));
-    state.SetLabel(scene.Label());
+    Measure(state, [](const vt::Engine& engine) { benchmark::DoNotOptimize(vt::Canvas::InDrawOrder(engine)); });
 }
 BENCHMARK(BM_CanvasesFromList)->Unit(benchmark::kMicrosecond);
 
-void BM_SourcesByWalk(benchmark::State& state) {
-    Loaded scene(state);
-    if (!scene.Ok()) return;
-    std::vector<vt::AudioSource*> found;
-    for (auto _ : state) {
-        SourcesByWalk(scene.GetEngine(), found);
-        benchmark::DoNotOptimize(found.data());
-    }
-    state.SetLabel(scene.Label());
-}
+void BM_SourcesByWalk(benchmark::State& state) { MeasureSources<SourcesByWalk>(state); }
 BENCHMARK(BM_SourcesByWalk)->Unit(benchmark::kMicrosecond);
 
-void BM_SourcesFromList(benchmark::State& state) {
-    Loaded scene(state);
-    if (!scene.Ok()) return;
-    std::vector<vt::AudioSource*> found;
-    for (auto _ : state) {
-        SourcesFromList(scene.GetEngine(), found);
-        benchmark::DoNotOptimize(found.data());
-    }
-    state.SetLabel(scene.Label());
-}
+void BM_SourcesFromList(benchmark::State& state) { MeasureSources<SourcesFromList>(state); }
 BENCHMARK(BM_SourcesFromList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

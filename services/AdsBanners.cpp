@@ -34,19 +34,9 @@ void adsManager::ShowRectBannerAd() { RequestRectBannerAd(); }
 void adsManager::RequestBannerAd(BannerPosition position) {
     AdNetwork* network = Network();
     if (!network) return;
-    const bool hadCurrent = myBannerView != nullptr;
-    if (hadCurrent) tempBannerView = std::move(myBannerView);  // replacing destroys the one before
     isBannerVisible = true;
-    const int p = static_cast<int>(position);
-    if (p != BannerAdPosition) {
-        SetShown(BackdropOf(BannerAdPosition), false);
-        if (hadCurrent) tempBannerView->Hide();
-    }
-    BannerAdPosition = p;
-    myBannerView = network->CreateBanner(BannerAdID, kTopBannerWidth, kTopBannerHeight, position);
-    AttachBannerEvents(*myBannerView);
-    myBannerView->Load();
-    myBannerView->Hide();  // shown by its loaded event, if still wanted then
+    // Shown by its loaded event, if still wanted then.
+    NextTopBanner(*network, BannerAdID, position, BackdropOf(BannerAdPosition)).Hide();
 }
 
 // The second slot sits at the top centre too, but is shown at once and leaves the wish for a
@@ -54,18 +44,23 @@ void adsManager::RequestBannerAd(BannerPosition position) {
 void adsManager::RequestBannerAdTopRight() {
     AdNetwork* network = Network();
     if (!network) return;
+    NextTopBanner(*network, BannerAdIdTopRight, BannerPosition::TopCentre, topRightBannerbackground.Get()).Show();
+}
+
+BannerView& adsManager::NextTopBanner(AdNetwork& network, const std::string& adId, BannerPosition position,
+                                      GameObject* oldBackdrop) {
     const bool hadCurrent = myBannerView != nullptr;
-    if (hadCurrent) tempBannerView = std::move(myBannerView);
-    constexpr int p = static_cast<int>(BannerPosition::TopCentre);
+    if (hadCurrent) tempBannerView = std::move(myBannerView);  // replacing destroys the one before
+    const int p = static_cast<int>(position);
     if (p != BannerAdPosition) {
-        SetShown(topRightBannerbackground.Get(), false);
+        SetShown(oldBackdrop, false);
         if (hadCurrent) tempBannerView->Hide();
     }
     BannerAdPosition = p;
-    myBannerView = network->CreateBanner(BannerAdIdTopRight, kTopBannerWidth, kTopBannerHeight, BannerPosition::TopCentre);
+    myBannerView = network.CreateBanner(adId, kTopBannerWidth, kTopBannerHeight, position);
     AttachBannerEvents(*myBannerView);
     myBannerView->Load();
-    myBannerView->Show();
+    return *myBannerView;
 }
 
 void adsManager::HideBannerAd() {

@@ -38,21 +38,17 @@ void adsManager::ScheduleRetry(const char* request) {
                 " is not retried");
 }
 
-void adsManager::RequestInterstitialAd() {
+void adsManager::RequestInterstitialAd() { RequestInterstitial(myInterstitialAd, InterstitialAdID, true); }
+
+void adsManager::RequestInterstitialAd2() { RequestInterstitial(myInterstitialAd2, InterstitialAdID2, false); }
+
+void adsManager::RequestInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& adId, bool first) {
     AdNetwork* network = Network();
     if (!network) return;
     // Replacing the object destroys the one before, with its handlers.
-    myInterstitialAd = network->CreateInterstitial(InterstitialAdID);
-    AttachInterstitialEvents(*myInterstitialAd, true);
-    myInterstitialAd->Load();
-}
-
-void adsManager::RequestInterstitialAd2() {
-    AdNetwork* network = Network();
-    if (!network) return;
-    myInterstitialAd2 = network->CreateInterstitial(InterstitialAdID2);
-    AttachInterstitialEvents(*myInterstitialAd2, false);
-    myInterstitialAd2->Load();
+    slot = network->CreateInterstitial(adId);
+    AttachInterstitialEvents(*slot, first);
+    slot->Load();
 }
 
 void adsManager::ShowInterstitialAd() {

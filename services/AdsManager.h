@@ -157,7 +157,12 @@ private:
 
     void RequestBannerAd(BannerPosition position);
     void RequestBannerAdTopRight();
+    // The next top banner, from `adId` at `position`, loading; the one up stays as the previous
+    // until the new one has loaded or failed, and `oldBackdrop` comes down when the banner moves.
+    BannerView& NextTopBanner(AdNetwork& network, const std::string& adId, BannerPosition position,
+                              GameObject* oldBackdrop);
     void RequestRectBannerAd();
+    void RequestInterstitial(std::unique_ptr<InterstitialAd>& slot, const std::string& adId, bool first);
     void AttachBannerEvents(BannerView& banner);
     void AttachRectBannerEvents(BannerView& banner);
     void AttachInterstitialEvents(InterstitialAd& ad, bool first);

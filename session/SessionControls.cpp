@@ -6,6 +6,7 @@
 #include "session/GameManagerU.h"
 
 #include <string>
+#include <string_view>
 
 #include <glm/geometric.hpp>
 
@@ -51,6 +52,13 @@ void ShowTick(const ObjectList& nodes, int scheme, bool shown) {
 void SetMixerVolume(const AudioMixerRef& mixer, const char* parameter, float sliderValue) {
     // A slider pulled to 0 would be minus infinity decibels: that is silence.
     if (mixer) mixer->SetFloat(parameter, GainToDecibels(sliderValue));
+}
+
+// The scheme the next session starts with: its key set, the other two cleared after it.
+void StoreScheme(Prefs& prefs, std::string_view chosen) {
+    prefs.SetInt(chosen, 1);
+    for (const char* key : {"steerpref", "tiltpref", "buttonpref"})
+        if (key != chosen) prefs.SetInt(key, 0);
 }
 
 Rigidbody* BodyOf(GameObject* o) { return o ? o->GetComponent<Rigidbody>() : nullptr; }
@@ -140,26 +148,9 @@ void GameManagerU::ButtonsControl(const std::string& btnName) {
         animator->SetBool("onOff", !animator->GetBool("onOff"));
 }
 
-void GameManagerU::SetSteerPref() {
-    Prefs& prefs = StoredPrefs();
-    prefs.SetInt("steerpref", 1);
-    prefs.SetInt("tiltpref", 0);
-    prefs.SetInt("buttonpref", 0);
-}
-
-void GameManagerU::SetTiltPref() {
-    Prefs& prefs = StoredPrefs();
-    prefs.SetInt("tiltpref", 1);
-    prefs.SetInt("steerpref", 0);
-    prefs.SetInt("buttonpref", 0);
-}
-
-void GameManagerU::SetButtonPref() {
-    Prefs& prefs = StoredPrefs();
-    prefs.SetInt("buttonpref", 1);
-    prefs.SetInt("steerpref", 0);
-    prefs.SetInt("tiltpref", 0);
-}
+void GameManagerU::SetSteerPref() { StoreScheme(StoredPrefs(), "steerpref"); }
+void GameManagerU::SetTiltPref() { StoreScheme(StoredPrefs(), "tiltpref"); }
+void GameManagerU::SetButtonPref() { StoreScheme(StoredPrefs(), "buttonpref"); }
 
 void GameManagerU::AnimateController() {
     RectTransform* holder = controlHolder.Get();

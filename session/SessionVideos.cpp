@@ -4,6 +4,7 @@
 
 #include "session/GameManagerU.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "core/Prefs.h"
@@ -102,7 +103,17 @@ Routine ShowRefuelDone(GameManagerU& gm) {
 // A video request's flag, by the one spelling of the flags.
 void Request(Prefs& prefs, RewardFlag flag, int value) { prefs.SetInt(KeyOf(flag), value); }
 
-void AskForVideo() {
+struct FlagValue {
+    RewardFlag flag;
+    int value;
+};
+
+// A video asked for: its flags written in this order, its "Loading" animation started when it has
+// one, then the video.
+void AskForVideo(GameManagerU& gm, std::initializer_list<FlagValue> flags, const char* loading = nullptr) {
+    Prefs& prefs = gm.StoredPrefs();
+    for (const FlagValue& f : flags) Request(prefs, f.flag, f.value);
+    if (loading) gm.StartRoutine(loading);
     if (adsManager* ads = GameManagerU::Ads()) ads->ShowRewardedVideoAd();
 }
 
@@ -188,12 +199,8 @@ void GameManagerU::showTapPanel() {
 void GameManagerU::HideTapPanel() { SetShown(TapToWatch, false); }
 
 void GameManagerU::TapToWatchAndcontinue() {
-    Prefs& prefs = StoredPrefs();
-    Request(prefs, RewardFlag::revive, 1);
-    Request(prefs, RewardFlag::WatchToUnlock, 0);
-    Request(prefs, RewardFlag::refuell, 0);
-    StartRoutine("ReviveLoadingText");
-    AskForVideo();
+    AskForVideo(*this, {{RewardFlag::revive, 1}, {RewardFlag::WatchToUnlock, 0}, {RewardFlag::refuell, 0}},
+                "ReviveLoadingText");
 }
 
 // ---------------------------------------------------------------- refuel
@@ -245,42 +252,29 @@ void GameManagerU::SetREfuelingBoolDefault() {
 }
 
 void GameManagerU::WatchVideo1() {
-    Prefs& prefs = StoredPrefs();
-    Request(prefs, RewardFlag::revive, 0);
-    Request(prefs, RewardFlag::WatchToUnlock, 0);
-    Request(prefs, RewardFlag::refuell, 1);
-    StartRoutine("RefuelLoadingText");
-    AskForVideo();
+    AskForVideo(*this, {{RewardFlag::revive, 0}, {RewardFlag::WatchToUnlock, 0}, {RewardFlag::refuell, 1}},
+                "RefuelLoadingText");
 }
 
 void GameManagerU::WatchVideo2() {
-    Prefs& prefs = StoredPrefs();
-    Request(prefs, RewardFlag::revive, 0);
-    Request(prefs, RewardFlag::WatchToUnlock, 0);
-    Request(prefs, RewardFlag::refuell, 1);
-    AskForVideo();
+    AskForVideo(*this, {{RewardFlag::revive, 0}, {RewardFlag::WatchToUnlock, 0}, {RewardFlag::refuell, 1}});
 }
 
 // ---------------------------------------------------------------- result screens
 
 void GameManagerU::WatchVideoToGiveCash() {
-    Prefs& prefs = StoredPrefs();
-    Request(prefs, RewardFlag::revive, 0);
-    Request(prefs, RewardFlag::WatchToUnlock, 0);
-    Request(prefs, RewardFlag::refuell, 0);
-    Request(prefs, RewardFlag::freecashGameplay, 1);
-    Request(prefs, RewardFlag::freecashMenu, 0);
-    StartRoutine("FreeCashLoadingText");
-    AskForVideo();
+    AskForVideo(*this,
+                {{RewardFlag::revive, 0},
+                 {RewardFlag::WatchToUnlock, 0},
+                 {RewardFlag::refuell, 0},
+                 {RewardFlag::freecashGameplay, 1},
+                 {RewardFlag::freecashMenu, 0}},
+                "FreeCashLoadingText");
 }
 
 void GameManagerU::WatchVideoToUnlockLvl() {
-    Prefs& prefs = StoredPrefs();
-    Request(prefs, RewardFlag::revive, 0);
-    Request(prefs, RewardFlag::WatchToUnlock, 1);
-    Request(prefs, RewardFlag::refuell, 0);
-    StartRoutine("loadingVideo_text_To_Next");
-    AskForVideo();
+    AskForVideo(*this, {{RewardFlag::revive, 0}, {RewardFlag::WatchToUnlock, 1}, {RewardFlag::refuell, 0}},
+                "loadingVideo_text_To_Next");
     if (adsManager* ads = Ads()) {
         ads->HideBannerAd();
         ads->HideRectBannerAd();

@@ -25,12 +25,39 @@ std::string_view KindName(AdKind kind) {
 
 // ---------------------------------------------------------------- ad objects
 
-class LocalAdNetwork::Banner final : public BannerView {
+// What every kind of ad object is here: a handle on one record of the network, answering the
+// calls all kinds share the same way.
+template <class Kind>
+class LocalAdNetwork::AdObject : public Kind {
 public:
-    Banner(LocalAdNetwork& network, AdId id) : network_(network), id_(id) {}
-    ~Banner() override { Destroy(); }
+    AdObject(LocalAdNetwork& network, AdId id) : network_(network), id_(id) {}
 
     void On(AdEventType type, AdEventHandler handler) override { network_.Attach(id_, type, std::move(handler)); }
+
+protected:
+    bool Loaded() const {
+        const Record* r = network_.Find(id_);
+        return r && r->loaded;
+    }
+    // Takes the record off the network, once however often it is called.
+    void ForgetOnce() {
+        if (destroyed_) return;
+        destroyed_ = true;
+        network_.Forget(id_);
+    }
+
+    LocalAdNetwork& network_;
+    const AdId id_;
+
+private:
+    bool destroyed_ = false;
+};
+
+class LocalAdNetwork::Banner final : public AdObject<BannerView> {
+public:
+    using AdObject::AdObject;
+    ~Banner() override { Destroy(); }
+
     void Load() override { network_.RequestLoad(id_); }
     void Show() override {
         if (Record* r = network_.Find(id_)) r->hidden = false;
@@ -38,64 +65,35 @@ public:
     void Hide() override {
         if (Record* r = network_.Find(id_)) r->hidden = true;
     }
-    void Destroy() override {
-        if (destroyed_) return;
-        destroyed_ = true;
-        network_.Forget(id_);
-    }
+    void Destroy() override { ForgetOnce(); }
     bool IsVisible() const override {
         const Record* r = network_.Find(id_);
         return r && r->loaded && !r->hidden;
     }
-
-private:
-    LocalAdNetwork& network_;
-    AdId id_;
-    bool destroyed_ = false;
 };
 
-class LocalAdNetwork::Interstitial final : public InterstitialAd {
+class LocalAdNetwork::Interstitial final : public AdObject<InterstitialAd> {
 public:
-    Interstitial(LocalAdNetwork& network, AdId id) : network_(network), id_(id) {}
+    using AdObject::AdObject;
     ~Interstitial() override { Destroy(); }
 
-    void On(AdEventType type, AdEventHandler handler) override { network_.Attach(id_, type, std::move(handler)); }
     void Load() override { network_.RequestLoad(id_); }
-    bool IsLoaded() const override {
-        const Record* r = network_.Find(id_);
-        return r && r->loaded;
-    }
+    bool IsLoaded() const override { return Loaded(); }
     bool Show() override { return network_.ShowFullScreen(id_); }
-    void Destroy() override {
-        if (destroyed_) return;
-        destroyed_ = true;
-        network_.Forget(id_);
-    }
-
-private:
-    LocalAdNetwork& network_;
-    AdId id_;
-    bool destroyed_ = false;
+    void Destroy() override { ForgetOnce(); }
 };
 
-class LocalAdNetwork::Video final : public RewardedVideo {
+// The one rewarded video lives as long as the network and is never forgotten.
+class LocalAdNetwork::Video final : public AdObject<RewardedVideo> {
 public:
-    Video(LocalAdNetwork& network, AdId id) : network_(network), id_(id) {}
+    using AdObject::AdObject;
 
-    void On(AdEventType type, AdEventHandler handler) override { network_.Attach(id_, type, std::move(handler)); }
     void Load(std::string unitId) override {
         if (Record* r = network_.Find(id_); r && !r->loading) r->unitId = std::move(unitId);
         network_.RequestLoad(id_);
     }
-    bool IsLoaded() const override {
-        const Record* r = network_.Find(id_);
-        return r && r->loaded;
-    }
+    bool IsLoaded() const override { return Loaded(); }
     bool Show() override { return network_.ShowFullScreen(id_); }
-
-private:
-    LocalAdNetwork& network_;
-    AdId id_;
 };
 
 // ---------------------------------------------------------------- the network

@@ -117,6 +117,8 @@ public:
     bool WaitRaised(std::chrono::milliseconds limit);
 
 private:
+    template <class Kind>
+    class AdObject;
     class Banner;
     class Interstitial;
     class Video;

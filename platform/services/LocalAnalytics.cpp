@@ -48,6 +48,19 @@ private:
 
 constexpr int kBusyTimeoutMs = 2000;
 
+// Every row `sql` selects from the file, through a read-only connection of its own beside the
+// writer's; a file that cannot be opened reads as no rows.
+template <class EachRow>
+void ReadRows(const std::filesystem::path& file, const char* sql, EachRow each) {
+    sqlite3* reader = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(reader, kBusyTimeoutMs);
+        Statement select(reader, sql);
+        while (select.Ok() && sqlite3_step(select.Get()) == SQLITE_ROW) each(select);
+    }
+    sqlite3_close_v2(reader);
+}
+
 }  // namespace
 
 LocalAnalytics::LocalAnalytics(std::filesystem::path file, Log& log) : path_(std::move(file)), log_(log) {
@@ -259,15 +272,9 @@ std::vector<LocalAnalytics::StoredEvent> LocalAnalytics::StoredEvents() {
     std::vector<StoredEvent> out;
     if (!db_) return out;
     Flush();
-    sqlite3* reader = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(reader, kBusyTimeoutMs);
-        Statement select(reader, "SELECT seq, time, name, params FROM events ORDER BY seq");
-        while (select.Ok() && sqlite3_step(select.Get()) == SQLITE_ROW)
-            out.push_back({sqlite3_column_int64(select.Get(), 0), sqlite3_column_double(select.Get(), 1),
-                           select.Text(2), select.Text(3)});
-    }
-    sqlite3_close_v2(reader);
+    ReadRows(path_, "SELECT seq, time, name, params FROM events ORDER BY seq", [&](const Statement& row) {
+        out.push_back({sqlite3_column_int64(row.Get(), 0), sqlite3_column_double(row.Get(), 1), row.Text(2), row.Text(3)});
+    });
     return out;
 }
 
@@ -275,13 +282,8 @@ std::map<std::string, std::string> LocalAnalytics::StoredUserProperties() {
     std::map<std::string, std::string> out;
     if (!db_) return out;
     Flush();
-    sqlite3* reader = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(reader, kBusyTimeoutMs);
-        Statement select(reader, "SELECT name, value FROM user_properties");
-        while (select.Ok() && sqlite3_step(select.Get()) == SQLITE_ROW) out[select.Text(0)] = select.Text(1);
-    }
-    sqlite3_close_v2(reader);
+    ReadRows(path_, "SELECT name, value FROM user_properties",
+             [&](const Statement& row) { out[row.Text(0)] = row.Text(1); });
     return out;
 }
 

@@ -6,15 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Registration.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/scene_io/SceneFile.h"
+#include "tests/fuzz/FuzzText.h"
 
 namespace {
 
@@ -50,47 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #ifndef VANTRELL_LIBFUZZER
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using namespace vt::fuzz;
+
+const char* const kPieces[] = {"{", "}", "[", "]", ",", ":", "\"", "\\", "null", "true", "-1e309", "1e999",
+                               "\"name\"", "\"components\"", "\"children\"", "\"prefab\"", "\"type\"",
+                               "\"fields\"", "\"../x\"", "\"./@9\"", "[[[[[[[[", "\u00ff", "0.5"};
 
 // Byte flips, cuts, repeats and JSON-shaped insertions, a few at a time.
 std::string Mutate(std::string s, std::mt19937& rng, const std::vector<std::string>& seeds) {
-    static const char* pieces[] = {"{", "}", "[", "]", ",", ":", "\"", "\\", "null", "true", "-1e309", "1e999",
-                                   "\"name\"", "\"components\"", "\"children\"", "\"prefab\"", "\"type\"",
-                                   "\"fields\"", "\"../x\"", "\"./@9\"", "[[[[[[[[", "\u00ff", "0.5"};
+    // A stretch of another seed: parts of one scene's shape in another's.
+    auto splice = [&seeds](std::string& text, std::size_t at, std::mt19937& r) {
+        const std::string& other = seeds[r() % seeds.size()];
+        if (!other.empty()) text.insert(at, other.substr(r() % other.size(), r() % 128));
+    };
     const int edits = 1 + static_cast<int>(rng() % 6);
-    for (int e = 0; e < edits; ++e) {
-        const std::size_t at = s.empty() ? 0 : rng() % (s.size() + 1);
-        switch (rng() % 6) {
-            case 0:
-                if (!s.empty()) s[at % s.size()] = static_cast<char>(rng());
-                break;
-            case 1:
-                s.erase(at, rng() % 16);
-                break;
-            case 2:
-                s.insert(at, pieces[rng() % (sizeof pieces / sizeof *pieces)]);
-                break;
-            case 3:
-                if (!s.empty()) {
-                    const std::size_t from = rng() % s.size();
-                    s.insert(at, s.substr(from, rng() % 64));
-                }
-                break;
-            case 4: {
-                const std::string& other = seeds[rng() % seeds.size()];
-                if (!other.empty()) s.insert(at, other.substr(rng() % other.size(), rng() % 128));
-                break;
-            }
-            default:
-                if (!s.empty()) s.resize(at);
-                break;
-        }
-    }
+    EditText(s, edits, rng, {FlipByte, CutStretch, InsertPiece(kPieces), RepeatStretch, splice, CutTheRest});
     return s;
 }
 

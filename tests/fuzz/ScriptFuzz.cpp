@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/ScriptRunner.h"
+#include "tests/fuzz/FuzzText.h"
 
 #ifndef VANTRELL_FIXTURE_SCENES
 #error "VANTRELL_FIXTURE_SCENES names the fixture scenes' folder"
@@ -72,12 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #ifndef VANTRELL_LIBFUZZER
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using namespace vt::fuzz;
 
 std::vector<std::string> SplitLines(const std::string& s) {
     std::vector<std::string> lines;
@@ -137,35 +132,14 @@ std::string Mutate(const std::string& seed, std::mt19937& rng, const std::vector
         }
     }
     std::string s = JoinLines(lines);
-    for (int e = 0; e < edits; ++e) {
-        const std::size_t at = s.empty() ? 0 : rng() % (s.size() + 1);
-        switch (rng() % 6) {
-            case 0:
-                if (!s.empty()) s[at % s.size()] = static_cast<char>(rng());
-                break;
-            case 1:
-                s.erase(at, rng() % 16);
-                break;
-            case 2:
-            case 3:
-                s.insert(at, kPieces[rng() % (sizeof kPieces / sizeof *kPieces)]);
-                break;
-            case 4:
-                if (!s.empty()) {
-                    const std::size_t from = rng() % s.size();
-                    s.insert(at, s.substr(from, rng() % 64));
-                }
-                break;
-            default:
-                // A word swapped for a piece: where the line keeps its shape but one value goes odd.
-                if (!s.empty()) {
-                    const std::size_t end = s.find_first_of(" \n", at);
-                    s.replace(at, (end == std::string::npos ? s.size() : end) - at,
-                              kPieces[rng() % (sizeof kPieces / sizeof *kPieces)]);
-                }
-                break;
-        }
-    }
+    // A word swapped for a piece: where the line keeps its shape but one value goes odd.
+    auto swapWord = [](std::string& text, std::size_t at, std::mt19937& r) {
+        if (text.empty()) return;
+        const std::size_t end = text.find_first_of(" \n", at);
+        text.replace(at, (end == std::string::npos ? text.size() : end) - at, PickPiece(kPieces, r));
+    };
+    // Pieces come twice as often as any other kind.
+    EditText(s, edits, rng, {FlipByte, CutStretch, InsertPiece(kPieces), InsertPiece(kPieces), RepeatStretch, swapWord});
     if (s.size() > kMaxInput) s.resize(kMaxInput);
     return s;
 }

@@ -42,8 +42,15 @@ public:
         return file;
     }
 
+    // A file of its own in the folder, named `stem`-N`extension` with N counting up from 0, with
+    // exactly these bytes; its path. For a test that writes one file a case.
+    std::filesystem::path WriteNew(std::string_view stem, std::string_view extension, std::string_view bytes) {
+        return Write(std::string(stem) + "-" + std::to_string(written_++) + std::string(extension), bytes);
+    }
+
 private:
     std::filesystem::path path_;
+    int written_ = 0;
 };
 
 }  // namespace vt::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../runtime/Fixture.h"
+#include "../runtime/PlayerVisibility.h"
 
 namespace vt::test {
 namespace {
@@ -79,33 +80,17 @@ TEST(Animation, CrossFadeHandsOverAndEndsOnTheNewClip) {
 TEST(Animation, PlaysAutomaticallyWhenShownAndStopsWhenHidden) {
     EngineFixture f;
     f.host.SetStep(0.25);
-    Animation* automatic = nullptr;
-    Animation* manual = nullptr;
-    GameObject* panel = nullptr;
-    f.engine.Build([&] {
-        panel = &f.engine.CreateObject("Panel");
-        automatic = &f.engine.CreateObject("Sign", panel).AddComponent<Animation>();
-        automatic->clips = BusClips();
-        automatic->defaultClip = "Idle";
-        manual = &f.engine.CreateObject("Flag", panel).AddComponent<Animation>();
-        manual->clips = BusClips();
-        manual->playAutomatically = false;
+    PlayersOnAPanel<Animation> p(f.engine, [](Animation& automatic, Animation& manual) {
+        automatic.clips = BusClips();
+        automatic.defaultClip = "Idle";
+        manual.clips = BusClips();
+        manual.playAutomatically = false;
     });
-    EXPECT_TRUE(automatic->IsPlaying("Idle"));
-    EXPECT_FALSE(manual->IsPlaying());
-    manual->Play("Wave");
-    f.host.RunFrames(2);
-
-    panel->SetActive(false);
-    EXPECT_FALSE(automatic->IsPlaying());
-    EXPECT_FALSE(manual->IsPlaying());
-    manual->Play("Wave");
-    EXPECT_FALSE(manual->IsPlaying()) << "ignored while hidden";
-
-    panel->SetActive(true);
-    EXPECT_TRUE(automatic->IsPlaying("Idle"));
-    EXPECT_EQ(automatic->ClipTime("Idle"), 0.0);
-    EXPECT_FALSE(manual->IsPlaying());
+    EXPECT_TRUE(p.automatic->IsPlaying("Idle"));
+    ExpectHidingStopsAndShowingRestarts(
+        f.host, *p.panel, {[&] { return p.automatic->IsPlaying(); }, [&] { return p.automatic->ClipTime("Idle"); }},
+        {[&] { return p.manual->IsPlaying(); }, [&] { p.manual->Play("Wave"); }});
+    EXPECT_TRUE(p.automatic->IsPlaying("Idle")) << "its default clip";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../runtime/Fixture.h"
+#include "../runtime/PlayerVisibility.h"
 
 namespace vt::test {
 namespace {
@@ -53,30 +54,10 @@ TEST(ParticleEffect, PlayGoesOnWhenPlayingAndStartsAfreshWhenStopped) {
 TEST(ParticleEffect, HidingStopsItAndShowingStartsItWhenAsked) {
     EngineFixture f;
     f.host.SetStep(0.25);
-    GameObject* stage = nullptr;
-    ParticleEffect* confetti = nullptr;
-    ParticleEffect* dust = nullptr;
-    f.engine.Build([&] {
-        stage = &f.engine.CreateObject("WinStage");
-        confetti = &f.engine.CreateObject("Confetti", stage).AddComponent<ParticleEffect>();
-        dust = &f.engine.CreateObject("Dust", stage).AddComponent<ParticleEffect>();
-        dust->playOnEnable = false;
-    });
-    EXPECT_TRUE(confetti->IsPlaying());
-    EXPECT_FALSE(dust->IsPlaying());
-    dust->Play();
-    f.host.RunFrames(2);
-
-    stage->SetActive(false);
-    EXPECT_FALSE(confetti->IsPlaying());
-    EXPECT_FALSE(dust->IsPlaying());
-    dust->Play();
-    EXPECT_FALSE(dust->IsPlaying()) << "ignored while hidden";
-
-    stage->SetActive(true);
-    EXPECT_TRUE(confetti->IsPlaying());
-    EXPECT_EQ(confetti->ElapsedTime(), 0.0);
-    EXPECT_FALSE(dust->IsPlaying());
+    PlayersOnAPanel<ParticleEffect> p(f.engine, [](ParticleEffect&, ParticleEffect& manual) { manual.playOnEnable = false; });
+    ExpectHidingStopsAndShowingRestarts(
+        f.host, *p.panel, {[&] { return p.automatic->IsPlaying(); }, [&] { return p.automatic->ElapsedTime(); }},
+        {[&] { return p.manual->IsPlaying(); }, [&] { p.manual->Play(); }});
 }
 
 }  // namespace

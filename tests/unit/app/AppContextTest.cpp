@@ -4,6 +4,7 @@
 
 #include "../core/PrefsTestSupport.h"
 #include "core/RunValues.h"
+#include "tests/support/ScratchApp.h"
 
 namespace vt {
 namespace {
@@ -53,19 +54,17 @@ namespace vt {
 namespace {
 
 TEST(AppContext, ABusWhoseEngineStartsRecordsIt) {
-    testing::ScratchDir dir;
-    AppContext app(dir.Path() / "prefs.sqlite");
-    app.GetLog().SetSinks({});
-    app.GetPrefs().SetInt("EngineStarted", 0);
-    GameObject& bus = app.GetEngine().CreateObject("BUS");
+    test::ScratchApp s;
+    s.prefs.SetInt("EngineStarted", 0);
+    GameObject& bus = s.engine.CreateObject("BUS");
     bus.AddComponent<BoxCollider>();
     bus.AddComponent<Rigidbody>();
     auto& vc = bus.AddComponent<VehicleController>();
-    EXPECT_EQ(VehicleController::Current(app.GetEngine()), &vc);
+    EXPECT_EQ(VehicleController::Current(s.engine), &vc);
     vc.StartEngine();
-    for (int i = 0; i < 40; ++i) app.GetEngine().Frame(1.0 / 30.0);
+    for (int i = 0; i < 40; ++i) s.engine.Frame(1.0 / 30.0);
     EXPECT_TRUE(vc.engineRunning);
-    EXPECT_EQ(app.GetPrefs().GetInt("EngineStarted"), 1);
+    EXPECT_EQ(s.prefs.GetInt("EngineStarted"), 1);
 }
 
 }  // namespace

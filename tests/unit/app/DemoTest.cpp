@@ -5,18 +5,14 @@
 #include <regex>
 #include <sstream>
 
-#include "../core/PrefsTestSupport.h"
-#include "app/AppContext.h"
+#include "tests/support/ScratchApp.h"
 
 namespace vt {
 namespace {
 
-struct DemoRun {
-    testing::ScratchDir dir;
-    AppContext app{dir.Path() / "prefs.sqlite"};
+struct DemoRun : test::ScratchApp {
     std::ostringstream out;
     DemoRun() {
-        app.GetLog().SetSinks({});
         EXPECT_TRUE(app.LoadAssets(VANTRELL_TEST_ASSETS).empty());
     }
     std::vector<std::string> Lines(const std::string& prefix) const {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../runtime/PlayerVisibility.h"
 #include "AudioFixture.h"
 
 namespace vt::test {
@@ -71,32 +72,21 @@ TEST(AudioSource, PauseHoldsThePlaceAndStopRewinds) {
 TEST(AudioSource, HidingStopsItAndShowingReplaysOnlyThePlayOnAwakeOnes) {
     AudioFixture f;
     const AudioClipRef tune = f.audio->Clips().Add("tune", 5.0);
-    GameObject* panel = nullptr;
-    AudioSource* fanfare = nullptr;
-    AudioSource* plain = nullptr;
-    f.engine.Build([&] {  // as a scene file builds it: fields first, then the hooks
-        panel = &f.engine.CreateObject("WinPanel");
-        fanfare = &f.Source("Fanfare", tune, panel);
-        fanfare->playOnAwake = true;
-        plain = &f.Source("Plain", tune, panel);
+    PlayersOnAPanel<AudioSource> p(f.engine, [&](AudioSource& fanfare, AudioSource& plain) {
+        fanfare.clip = tune;
+        fanfare.playOnAwake = true;
+        plain.clip = tune;
     });
-    EXPECT_TRUE(fanfare->IsPlaying());
-    EXPECT_FALSE(plain->IsPlaying());
-    plain->Play();
-    f.host.RunFrames(2);
-
-    panel->SetActive(false);
-    EXPECT_FALSE(fanfare->IsPlaying());
-    EXPECT_FALSE(plain->IsPlaying());
-    plain->Play();
-    plain->PlayOneShot(tune);
-    EXPECT_FALSE(plain->IsPlaying()) << "a hidden source cannot start";
-    EXPECT_EQ(plain->OneShotsPlaying(), 0u);
-
-    panel->SetActive(true);
-    EXPECT_TRUE(fanfare->IsPlaying());
-    EXPECT_EQ(fanfare->PlaybackTime(), 0.0) << "from the start";
-    EXPECT_FALSE(plain->IsPlaying());
+    AudioSource& fanfare = *p.automatic;
+    AudioSource& plain = *p.manual;
+    // A hidden source can start neither its clip nor a one-shot.
+    ExpectHidingStopsAndShowingRestarts(
+        f.host, *p.panel, {[&] { return fanfare.IsPlaying(); }, [&] { return fanfare.PlaybackTime(); }},
+        {[&] { return plain.IsPlaying() || plain.OneShotsPlaying() > 0; }, [&] { plain.Play(); },
+         [&] {
+             plain.Play();
+             plain.PlayOneShot(tune);
+         }});
 }
 
 TEST(AudioSource, OneShotsPlayOverTheClipAndEndAtTheirOwnLength) {

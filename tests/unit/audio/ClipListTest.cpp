@@ -10,16 +10,11 @@
 namespace vt::test {
 namespace {
 
-// A clip list of its own in the test's folder.
-std::filesystem::path ClipFileWith(const TempDir& dir, const std::string& text) {
-    static int counter = 0;
-    return dir.Write("clips-" + std::to_string(counter++) + ".json", text);
-}
-
 TEST(ClipList, NamesTheClipsWithTheirLengths) {
     TempDir dir("vt-clips");
     AudioClips clips;
-    const auto file = ClipFileWith(dir, R"({"clips": [{"name": "Horn", "seconds": 0.8}, {"name": "Music", "seconds": 64}]})");
+    const auto file =
+        dir.WriteNew("clips", ".json", R"({"clips": [{"name": "Horn", "seconds": 0.8}, {"name": "Music", "seconds": 64}]})");
     EXPECT_TRUE(LoadClipList(clips, file).empty());
     ASSERT_NE(clips.Find("Horn"), nullptr);
     EXPECT_DOUBLE_EQ(clips.Find("Horn")->length, 0.8);
@@ -43,7 +38,7 @@ TEST(ClipList, BadEntriesAreLeftOutWithOneLineEach) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         AudioClips clips;
-        const auto file = ClipFileWith(dir, c.text);
+        const auto file = dir.WriteNew("clips", ".json", c.text);
         const auto problems = LoadClipList(clips, file);
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find(file.string()), std::string::npos);

@@ -11,16 +11,10 @@
 namespace vt::test {
 namespace {
 
-// A mixer file of its own in the test's folder.
-std::filesystem::path MixerFileWith(const TempDir& dir, const std::string& text) {
-    static int counter = 0;
-    return dir.Write("mixers-" + std::to_string(counter++) + ".json", text);
-}
-
 TEST(MixerFile, DeclaresTheMixersTheirParametersAndGroups) {
     TempDir dir("vt-mixers");
     AudioFixture f;
-    const auto file = MixerFileWith(dir, R"({"mixers": [{"name": "GameMixer", "parameters": {"MusicVolume": -20, "SoundsVolume": 0},
+    const auto file = dir.WriteNew("mixers", ".json", R"({"mixers": [{"name": "GameMixer", "parameters": {"MusicVolume": -20, "SoundsVolume": 0},
         "groups": [{"name": "Music", "volume": "MusicVolume"}, {"name": "Jingles", "parent": "Music"}]}]})");
     EXPECT_TRUE(LoadMixers(*f.audio, file).empty());
     AudioMixerRef mixer = f.audio->FindMixer("GameMixer");
@@ -48,7 +42,7 @@ TEST(MixerFile, EveryFaultIsOneLineNamingTheFile) {
     TempDir dir("vt-mixers");
     for (const auto& c : cases) {
         AudioFixture f;
-        const auto file = MixerFileWith(dir, c.text);
+        const auto file = dir.WriteNew("mixers", ".json", c.text);
         const auto problems = LoadMixers(*f.audio, file);
         ASSERT_EQ(problems.size(), 1u) << c.text;
         EXPECT_NE(problems[0].find(c.line), std::string::npos) << problems[0];

@@ -2,13 +2,12 @@
 
 #include "core/Prefs.h"
 
+#include "tests/support/KillWriter.h"
 #include "tests/unit/core/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -329,37 +328,14 @@ TEST_F(PrefsKill, AKilledSaveLeavesOneWholeGeneration) {
     int committedUnreported = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            SaveGenerationsForever(file, fds[1]);
-        }
-        close(fds[1]);
-
         // Every fourth round dies right after its first report and every fifth before any (while
         // it opens the file or makes its first save); the rest run on for a report or two and a
         // varied pause, so the kill lands at different points of a save.
         const int reportsBeforeKill = round % 5 == 4 ? 0 : round % 4 == 0 ? 1 : 1 + round % 3;
+        const auto pause = static_cast<useconds_t>(round % 4 != 0 ? (round * 733) % 4000 : 0);
         int last = inFile;
-        bool childDied = false;
-        for (int seen = 0; seen < reportsBeforeKill; ++seen) {
-            if (read(fds[0], &last, sizeof last) != sizeof last) {
-                childDied = true;
-                break;
-            }
-        }
-        if (round % 4 != 0) usleep(static_cast<useconds_t>((round * 733) % 4000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_FALSE(childDied) << "the writer stopped by itself, status " << status;
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-        for (int reported; read(fds[0], &reported, sizeof reported) == sizeof reported;)
-            last = reported;
-        close(fds[0]);
+        ASSERT_NO_FATAL_FAILURE(test::KillWriterAfter(reportsBeforeKill, pause, last,
+                                                      [&](int reportFd) { SaveGenerationsForever(file, reportFd); }));
 
         log.Clear();
         auto prefs = Open();

@@ -9,23 +9,18 @@
 #include <stdexcept>
 #include <thread>
 
-#include "../core/PrefsTestSupport.h"
-#include "app/AppContext.h"
 #include "services/AdsManager.h"
+#include "tests/support/ScratchApp.h"
 
 namespace vt {
 namespace {
 
 using namespace std::chrono_literals;
 
-struct Game {
-    testing::ScratchDir dir;
-    AppContext app{dir.Path() / "prefs.sqlite"};
-    Engine& engine = app.GetEngine();
+struct Game : test::ScratchApp {
     LocalAdNetwork& ads = app.GetAds();
 
     Game() {
-        app.GetLog().SetSinks({});
         ads.SetLatency(0.01);
         ads.SetCountdown(0.01);
         auto& ids = app.GetServiceIds();

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../core/PrefsTestSupport.h"
-#include "app/AppContext.h"
 #include "services/AdsManager.h"
 #include "services/RewardGrants.h"
+#include "tests/support/ScratchApp.h"
 
 namespace vt {
 namespace {
@@ -18,10 +17,9 @@ namespace {
 struct Screen : Component {};
 
 TEST(RewardGrants, RunInOrderForTheirFlagOnlyAndNotAfterTheirScreenIsGone) {
-    testing::ScratchDir dir;
-    AppContext app{dir.Path() / "prefs.sqlite"};
-    Engine& engine = app.GetEngine();
-    RewardGrants& grants = app.GetRewardGrants();
+    test::ScratchApp s;
+    Engine& engine = s.engine;
+    RewardGrants& grants = s.app.GetRewardGrants();
     std::vector<std::string> ran;
     Screen* menu = nullptr;
     Screen* store = nullptr;
@@ -54,11 +52,10 @@ TEST(RewardGrants, RunInOrderForTheirFlagOnlyAndNotAfterTheirScreenIsGone) {
 }
 
 TEST(RewardGrants, TheDispatchPaysItsOwnPartFirstAndNamesAMissingScreen) {
-    testing::ScratchDir dir;
-    AppContext app{dir.Path() / "prefs.sqlite"};
-    app.GetLog().SetSinks({});
-    Engine& engine = app.GetEngine();
-    Prefs& prefs = app.GetPrefs();
+    test::ScratchApp s;
+    AppContext& app = s.app;
+    Engine& engine = s.engine;
+    Prefs& prefs = s.prefs;
     adsManager* ads = nullptr;
     Screen* store = nullptr;
     engine.Build([&] {

@@ -11,6 +11,7 @@
 #include "platform/app/Application.h"
 #include "platform/input/ControllerDevices.h"
 #include "platform/input/InputMapper.h"
+#include "platform/input/SdlEvents.h"
 #include "platform/controls/DrivingControls.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/HeadlessHost.h"
@@ -72,52 +73,8 @@ public:
     }
 };
 
-// SDL events as the window would hand them over.
-inline SDL_Event KeyEvent(SDL_Scancode code, bool down, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.scancode = code;
-    return e;
-}
-inline SDL_Event DeviceEvent(Uint32 type, Sint32 which) {
-    SDL_Event e{};
-    e.type = type;
-    e.cdevice.which = which;
-    return e;
-}
-inline SDL_Event AxisEvent(SDL_JoystickID id, SDL_GameControllerAxis axis, Sint16 value) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.which = id;
-    e.caxis.axis = static_cast<Uint8>(axis);
-    e.caxis.value = value;
-    return e;
-}
-inline SDL_Event ButtonEvent(SDL_JoystickID id, SDL_GameControllerButton button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.which = id;
-    e.cbutton.button = static_cast<Uint8>(button);
-    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
-inline SDL_Event WindowEvent(SDL_WindowEventID what, Sint32 data1 = 0, Sint32 data2 = 0) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = static_cast<Uint8>(what);
-    e.window.data1 = data1;
-    e.window.data2 = data2;
-    return e;
-}
-inline SDL_Event MouseAt(int x, int y = 300) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
+// The mouse tests move the pointer across the window at one height.
+inline SDL_Event MouseAt(int x, int y = 300) { return MouseMotionEvent(x, y); }
 
 constexpr Sint16 kFull = 32767;
 

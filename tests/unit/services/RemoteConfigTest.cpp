@@ -1,8 +1,6 @@
 #include "platform/services/LocalRemoteConfig.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/KillWriter.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/runtime/Fixture.h"
 
@@ -476,12 +475,11 @@ TEST_F(KeptRemoteConfigTest, AKillWhileKeepingLeavesTheOldValuesOrTheNew) {
     int inFile = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        // Some rounds die before their first report, some right after one, the rest a little later.
+        const int reportsBeforeKill = round % 4 == 3 ? 0 : 1 + round % 3;
+        const auto pause = static_cast<useconds_t>(round % 2 == 1 ? (round * 577) % 3000 : 0);
+        int last = inFile;
+        ASSERT_NO_FATAL_FAILURE(test::KillWriterAfter(reportsBeforeKill, pause, last, [&](int reportFd) {
             auto config = Make(/*scripted=*/true);
             for (int generation = static_cast<int>(config->GetDouble("generation")) + 1;; ++generation) {
                 now += 100.0;  // clear of the throttle
@@ -490,22 +488,9 @@ TEST_F(KeptRemoteConfigTest, AKillWhileKeepingLeavesTheOldValuesOrTheNew) {
                 config->Fetch(0.0, {});
                 f.host.RunFrames(1);
                 if (!config->Activate()) _exit(3);
-                if (write(fds[1], &generation, sizeof generation) != sizeof generation) _exit(4);
+                if (write(reportFd, &generation, sizeof generation) != sizeof generation) _exit(4);
             }
-        }
-        close(fds[1]);
-        // Some rounds die before their first report, some right after one, the rest a little later.
-        const int reportsBeforeKill = round % 4 == 3 ? 0 : 1 + round % 3;
-        int last = inFile;
-        for (int seen = 0; seen < reportsBeforeKill; ++seen)
-            ASSERT_EQ(read(fds[0], &last, sizeof last), static_cast<ssize_t>(sizeof last)) << "the writer stopped";
-        if (round % 2 == 1) usleep(static_cast<useconds_t>((round * 577) % 3000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-        for (int reported; read(fds[0], &reported, sizeof reported) == sizeof reported;) last = reported;
-        close(fds[0]);
+        }));
 
         f.log.Clear();
         auto config = Make();

@@ -6,13 +6,10 @@
 #include <cmath>
 #include <optional>
 
-#include "../core/PrefsTestSupport.h"
-#include "app/AppContext.h"
-#include "core/RunValues.h"
+#include "SessionFixture.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
-#include "session/GameManagerU.h"
 
 namespace vt {
 namespace {
@@ -21,27 +18,10 @@ constexpr double kPhysicsStep = 0.02;  // one frame of this length runs exactly 
 constexpr float kBusMass = 9000.0f;
 constexpr float kPush = 500000.0f;
 
-struct Session {
-    testing::ScratchDir dir;
-    AppContext app{dir.Path() / "prefs.sqlite"};
-    Engine& engine = app.GetEngine();
-    GameManagerU* gm = nullptr;
+struct Session : testing::SessionFixture {
+    Session() { ChooseLevel(1, 3); }
 
-    Session() {
-        app.GetLog().SetSinks({});
-        RunValues::ResetForNewRun();
-        GameManagerU::ResetForNewRun();
-        RunValues::CurrentModeSelected = 1;
-        RunValues::currentLevel = 3;
-    }
-
-    void AddSession() {
-        engine.Build([&] { gm = &engine.CreateObject("GameManager").AddComponent<GameManagerU>(); });
-    }
-
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(kPhysicsStep);
-    }
+    void Steps(int n) { Frames(n, kPhysicsStep); }
 };
 
 struct PushCase {

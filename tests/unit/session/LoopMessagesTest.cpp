@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../core/PrefsTestSupport.h"
-#include "app/AppContext.h"
-#include "core/RunValues.h"
-#include "session/GameManagerU.h"
+#include "SessionFixture.h"
 
 namespace vt {
 namespace {
@@ -14,27 +11,17 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr double kFrozen = 0.000001;
 
-struct Messages {
-    testing::ScratchDir dir;
-    AppContext app{dir.Path() / "prefs.sqlite"};
-    Engine& engine = app.GetEngine();
-    GameManagerU* gm = nullptr;
-
+struct Messages : testing::SessionFixture {
+    // The classic level stays what it is in every mode: a task message must go by the mode too.
     Messages(int mode, int classicLevel) {
-        app.GetLog().SetSinks({});
-        RunValues::ResetForNewRun();
-        GameManagerU::ResetForNewRun();
         RunValues::CurrentModeSelected = mode;
         RunValues::currentLevel = classicLevel;
         RunValues::currentLevelHighwayMode = 1;
         engine.Build([&] {
             gm = &engine.CreateObject("GameManager").AddComponent<GameManagerU>();
             for (ObjectRef* field : {&gm->CountDownTimer, &gm->BrakeFailedNotify, &gm->RobbersAlert, &gm->RefuelText,
-                                     &gm->checkpostTaskMsg, &gm->CashTaskCompleteMsg, &gm->CoinsTaskCompleteMsg}) {
-                GameObject& o = engine.CreateObject("Message");
-                o.SetActive(false);
-                *field = &o;
-            }
+                                     &gm->checkpostTaskMsg, &gm->CashTaskCompleteMsg, &gm->CoinsTaskCompleteMsg})
+                *field = MakeObject("Message", nullptr, false);
         });
         engine.Frame(kStep);
     }

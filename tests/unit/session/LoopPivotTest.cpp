@@ -8,30 +8,20 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "../core/PrefsTestSupport.h"
-#include "app/AppContext.h"
-#include "core/RunValues.h"
-#include "session/GameManagerU.h"
+#include "SessionFixture.h"
 
 namespace vt {
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
-struct PivotScene {
-    testing::ScratchDir dir;
-    AppContext app{dir.Path() / "prefs.sqlite"};
-    Engine& engine = app.GetEngine();
+struct PivotScene : testing::SessionFixture {
     GameObject* front = nullptr;
     GameObject* newPivot = nullptr;
     GameObject* player = nullptr;
-    GameManagerU* gm = nullptr;
 
     explicit PivotScene(std::optional<int> canGoBack) {
-        app.GetLog().SetSinks({});
-        RunValues::ResetForNewRun();
-        GameManagerU::ResetForNewRun();
-        if (canGoBack) app.GetPrefs().SetInt("CanGoBack", *canGoBack);
+        if (canGoBack) prefs.SetInt("CanGoBack", *canGoBack);
         engine.Build([&] {
             front = &engine.CreateObject("FrontPivot");
             front->SetTag("frontpivot");
@@ -102,14 +92,10 @@ TEST(LoopPivot, TheGuardsExcludeEachOther) {
 }
 
 TEST(LoopPivot, MissingPivotsOnlySpendTheKey) {
-    testing::ScratchDir dir;
-    AppContext app{dir.Path() / "prefs.sqlite"};
-    app.GetLog().SetSinks({});
-    RunValues::ResetForNewRun();
-    GameManagerU::ResetForNewRun();
-    app.GetEngine().Build([&] { app.GetEngine().CreateObject("GameManager").AddComponent<GameManagerU>(); });
-    app.GetEngine().Frame(kStep);
-    EXPECT_EQ(app.GetPrefs().GetInt("CanGoBack"), 2);
+    testing::SessionFixture s;
+    s.AddSession();
+    s.engine.Frame(kStep);
+    EXPECT_EQ(s.prefs.GetInt("CanGoBack"), 2);
 }
 
 }  // namespace

@@ -4,33 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include "../core/PrefsTestSupport.h"
-#include "app/AppContext.h"
-#include "core/RunValues.h"
+#include "SessionFixture.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "session/GameManagerU.h"
 
 namespace vt {
 namespace {
 
 constexpr double kStep = 0.02;  // one physics step a frame
 
-struct Session {
-    testing::ScratchDir dir;
-    AppContext app{dir.Path() / "prefs.sqlite"};
-    Engine& engine = app.GetEngine();
-    GameManagerU* gm = nullptr;
+struct Session : testing::SessionFixture {
     int menuBuilds = 0;
 
     Session() {
-        app.GetLog().SetSinks({});
         // Background loads finish at the first frame end that may switch, as in the runner.
         engine.GetSettings().waitForBackgroundLoads = true;
-        RunValues::ResetForNewRun();
-        GameManagerU::ResetForNewRun();
-        RunValues::CurrentModeSelected = 1;
-        RunValues::currentLevel = 4;
+        ChooseLevel(1, 4);
         engine.AddScene("Menu_", [this] {
             return SceneBuilder([this](Engine& e) {
                 ++menuBuilds;
@@ -43,15 +32,13 @@ struct Session {
             auto& volume = root.AddComponent<BoxCollider>();
             volume.size = {4, 4, 4};
             volume.isTrigger = true;
-            GameObject& failed = engine.CreateObject("levelFailedPanel");
-            failed.SetActive(false);
-            gm->levelFailedPanel = &failed;
+            gm->levelFailedPanel = MakeObject("levelFailedPanel", nullptr, false);
         });
         engine.Frame(kStep);
     }
 
     int Stored(const char* key) {
-        Prefs copy(dir.Path() / "prefs.sqlite", app.GetLog());
+        Prefs copy(PrefsFile(), app.GetLog());
         return copy.HasKey(key) ? copy.GetInt(key) : -1;
     }
 

@@ -6,41 +6,24 @@
 #include <optional>
 #include <string>
 
-#include "../core/PrefsTestSupport.h"
-#include "app/AppContext.h"
-#include "core/RunValues.h"
-#include "route/PassengerTrigger.h"
-#include "session/GameManagerU.h"
+#include "SessionFixture.h"
 
 namespace vt {
 namespace {
 
-struct Session {
-    testing::ScratchDir dir;
-    AppContext app{dir.Path() / "prefs.sqlite"};
-    Engine& engine = app.GetEngine();
-    Prefs& prefs = app.GetPrefs();
-    GameManagerU* gm = nullptr;
+struct Session : testing::SessionFixture {
     GameObject* complete = nullptr;
     GameObject* rate = nullptr;
     Text* score = nullptr;
     Text* arrival = nullptr;
 
     Session(int mode, int level) {
-        app.GetLog().SetSinks({});
-        RunValues::ResetForNewRun();
-        RunValues::CurrentModeSelected = mode;
-        RunValues::currentLevel = mode == 1 ? level : 0;
-        RunValues::currentLevelHighwayMode = mode == 2 ? level : 0;
-        RunValues::currentLevelMultiMode = mode == 3 ? level : 0;
-        PassengerTrigger::cashcount = 0;
+        ChooseLevel(mode, level);
         engine.Build([&] {
             GameObject& root = engine.CreateObject("Session");
             gm = &root.AddComponent<GameManagerU>();
-            complete = &engine.CreateObject("Complete", &root);
-            complete->SetActive(false);
-            rate = &engine.CreateObject("Rate", &root);
-            rate->SetActive(false);
+            complete = MakeObject("Complete", &root, false);
+            rate = MakeObject("Rate", &root, false);
             score = &engine.CreateObject("Score", &root).AddComponent<Text>();
             score->text = "untouched";
             arrival = &engine.CreateObject("Arrival", &root).AddComponent<Text>();
@@ -50,7 +33,6 @@ struct Session {
             gm->ArrivalTimeText = arrival;
         });
     }
-    ~Session() { RunValues::ResetForNewRun(); }
 };
 
 struct RewardCase {

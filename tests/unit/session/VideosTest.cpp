@@ -6,12 +6,8 @@
 
 #include <string>
 
-#include "../core/PrefsTestSupport.h"
-#include "app/AppContext.h"
-#include "core/RunValues.h"
-#include "route/PassengerTrigger.h"
+#include "SessionFixture.h"
 #include "services/AdsManager.h"
-#include "session/GameManagerU.h"
 
 namespace vt {
 namespace {
@@ -19,13 +15,8 @@ namespace {
 constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
-struct VideoSession {
-    testing::ScratchDir dir;
-    AppContext app{dir.Path() / "prefs.sqlite"};
-    Engine& engine = app.GetEngine();
-    Prefs& prefs = app.GetPrefs();
+struct VideoSession : testing::SessionFixture {
     adsManager* ads = nullptr;
-    GameManagerU* gm = nullptr;
     PassengerTrigger* trigger = nullptr;
     GameObject* hud = nullptr;
     GameObject* refill = nullptr;
@@ -44,10 +35,7 @@ struct VideoSession {
     // The rewards read the frame time of the last frame run: one frame of `frameTime` runs before
     // the session exists, so its own start-up never runs.
     VideoSession(double frameTime, bool withSession = true, bool withTrigger = true) {
-        app.GetLog().SetSinks({});
-        RunValues::ResetForNewRun();
-        RunValues::CurrentModeSelected = 1;
-        RunValues::currentLevel = 9;
+        ChooseLevel(1, 9);
         engine.Build([&] { ads = &engine.CreateObject("Ads").AddComponent<adsManager>(); });
         engine.Frame(frameTime);
         if (!withSession) return;
@@ -55,22 +43,17 @@ struct VideoSession {
             GameObject& root = engine.CreateObject("Session");
             gm = &root.AddComponent<GameManagerU>();
             hud = &engine.CreateObject("Hud", &root);
-            auto child = [&](const char* name, GameObject* parent, bool shown) {
-                GameObject& o = engine.CreateObject(name, parent);
-                o.SetActive(shown);
-                return &o;
-            };
-            refill = child("RefillCashPanel", hud, false);
-            success = child("RefillSuccessfulPnl", hud, false);
-            videoBtn = child("watchVideoBtn", hud, true);
-            offer = child("TapToWatch", hud, true);
-            minimap = child("MinimapCity", hud, false);
-            controls = child("UIGrp", hud, false);
-            failed = child("levelFailedPanel", hud, true);
-            gauge = &child("Fuel", hud, true)->AddComponent<Image>();
-            ring = &child("Ring", offer, true)->AddComponent<Image>();
-            loading = &child("LoadingComplete", hud, true)->AddComponent<Text>();
-            paid = &child("LoadingComplete1", hud, false)->AddComponent<Text>();
+            refill = MakeObject("RefillCashPanel", hud, false);
+            success = MakeObject("RefillSuccessfulPnl", hud, false);
+            videoBtn = MakeObject("watchVideoBtn", hud, true);
+            offer = MakeObject("TapToWatch", hud, true);
+            minimap = MakeObject("MinimapCity", hud, false);
+            controls = MakeObject("UIGrp", hud, false);
+            failed = MakeObject("levelFailedPanel", hud, true);
+            gauge = &MakeObject("Fuel", hud, true)->AddComponent<Image>();
+            ring = &MakeObject("Ring", offer, true)->AddComponent<Image>();
+            loading = &MakeObject("LoadingComplete", hud, true)->AddComponent<Text>();
+            paid = &MakeObject("LoadingComplete1", hud, false)->AddComponent<Text>();
             gm->RefillCashPanel = refill;
             gm->RefillSuccessfulPnl = success;
             gm->watchVideoBtn = videoBtn;
@@ -84,13 +67,11 @@ struct VideoSession {
             gm->loadingTextComplete1 = paid;
             if (withTrigger) {
                 trigger = &engine.CreateObject("Bus").AddComponent<PassengerTrigger>();
-                timerBg = child("TimerBG", &trigger->Owner(), false);
+                timerBg = MakeObject("TimerBG", &trigger->Owner(), false);
                 trigger->TimerBG = timerBg;
             }
         });
     }
-    ~VideoSession() { RunValues::ResetForNewRun(); }
-
     void Reward(const char* flag) {
         prefs.SetInt(flag, 1);
         ads->videoRewardDone();

@@ -9,6 +9,16 @@ namespace {
 
 glm::quat RotationOf(const GameObject& o, bool local) { return local ? o.LocalRotation() : o.Rotation(); }
 
+// One frame at a time for `frames` frames, the rotation within `tolerance` degrees of what
+// `expected` says for the frame.
+void ExpectRotationEveryFrame(TweenWorld& w, const GameObject& o, bool local, int frames, float tolerance,
+                              const std::function<glm::quat(int frame)>& expected) {
+    for (int frame = 1; frame <= frames; ++frame) {
+        w.Frames(1);
+        ASSERT_LT(RotationGap(RotationOf(o, local), expected(frame)), tolerance) << "frame " << frame;
+    }
+}
+
 // Under a turned parent too, so that a local tween writing world rotations shows.
 TEST(TweenRotation, FastTakesTheShortWayRound) {
     struct Case {
@@ -28,14 +38,12 @@ TEST(TweenRotation, FastTakesTheShortWayRound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TweenWorld w;
-        GameObject& parent = w.engine.CreateObject("parent");
-        parent.SetEulerAngles(c.parent);
-        GameObject& o = w.engine.CreateObject("door", &parent);
+        GameObject& o = w.UnderTurnedParent("door", c.parent);
         if (c.local)
             o.SetLocalEulerAngles(c.from);
         else
             o.SetEulerAngles(c.from);
-        Tween t = (c.local ? w.tweens.LocalRotate(o, c.to, 1.0) : w.tweens.Rotate(o, c.to, 1.0)).SetEase(Ease::Linear);
+        Tween t = w.Rotate(o, c.local, c.to, 1.0).SetEase(Ease::Linear);
 
         const glm::quat start = QuatFromEuler(c.from);
         const float wholeWay = RotationGap(start, QuatFromEuler(c.to));
@@ -66,18 +74,12 @@ TEST(TweenRotation, FastBeyond360TurnsAllTheWayRound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TweenWorld w;
-        GameObject& parent = w.engine.CreateObject("parent");
-        parent.SetEulerAngles({0, 0, 30});
-        GameObject& o = w.engine.CreateObject("wheel", &parent);
+        GameObject& o = w.UnderTurnedParent("wheel", {0, 0, 30});
         if (!c.local) o.SetEulerAngles({0, 0, 0});
-        Tween t = (c.local ? w.tweens.LocalRotate(o, c.turn, 1.0, RotateMode::FastBeyond360)
-                           : w.tweens.Rotate(o, c.turn, 1.0, RotateMode::FastBeyond360))
-                      .SetEase(Ease::Linear);
-        for (int frame = 1; frame <= 60; ++frame) {
-            w.Frames(1);
-            const glm::quat expected = QuatFromEuler(c.turn * (static_cast<float>(frame) / 60.0f));
-            ASSERT_LT(RotationGap(RotationOf(o, c.local), expected), 0.01f) << "frame " << frame;
-        }
+        Tween t = w.Rotate(o, c.local, c.turn, 1.0, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+        ASSERT_NO_FATAL_FAILURE(ExpectRotationEveryFrame(w, o, c.local, 60, 0.01f, [&](int frame) {
+            return QuatFromEuler(c.turn * (static_cast<float>(frame) / 60.0f));
+        }));
         EXPECT_FALSE(t.IsActive());
         const glm::vec3 angles = c.local ? o.LocalEulerAngles() : o.EulerAngles();
         EXPECT_NEAR(Signed(angles.x), 0.0f, 1e-3f);
@@ -120,20 +122,13 @@ TEST(TweenRotation, AdditiveSpinKeepsTurningAcrossEndlessRestarts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TweenWorld w;
-        GameObject& bus = w.engine.CreateObject("bus");
-        bus.SetEulerAngles({0, 45, 0});
-        GameObject& wheel = w.engine.CreateObject("wheel", &bus);
+        GameObject& wheel = w.UnderTurnedParent("wheel", {0, 45, 0});
         wheel.SetLocalEulerAngles({30, 0, 0});
         const glm::quat start = RotationOf(wheel, c.local);
-        const glm::vec3 quarter{0, 0, -90};
-        (c.local ? w.tweens.LocalRotate(wheel, quarter, 0.25, c.mode) : w.tweens.Rotate(wheel, quarter, 0.25, c.mode))
-            .SetEase(Ease::Linear)
-            .SetLoops(kEndlessLoops);
-        for (int frame = 1; frame <= 150; ++frame) {
-            w.Frames(1);
-            const glm::quat spin = QuatFromEuler({0, 0, -360.0f * static_cast<float>(frame) / 60.0f});
-            ASSERT_LT(RotationGap(RotationOf(wheel, c.local), c.expected(start, spin)), 0.05f) << "frame " << frame;
-        }
+        w.Rotate(wheel, c.local, {0, 0, -90}, 0.25, c.mode).SetEase(Ease::Linear).SetLoops(kEndlessLoops);
+        ASSERT_NO_FATAL_FAILURE(ExpectRotationEveryFrame(w, wheel, c.local, 150, 0.05f, [&](int frame) {
+            return c.expected(start, QuatFromEuler({0, 0, -360.0f * static_cast<float>(frame) / 60.0f}));
+        }));
     }
 
     TweenWorld w;

@@ -41,10 +41,7 @@ TEST(TweenTiming, OneSecondLinearTweenIsHalfwayAtHalfASecondAndOnTargetAtOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TweenWorld w;
-        GameObject& parent = w.engine.CreateObject("parent");
-        parent.SetPosition({10, 0, 0});
-        parent.SetEulerAngles({0, 90, 0});
-        GameObject& o = w.engine.CreateObject("child", &parent);
+        GameObject& o = w.UnderTurnedParent("child", {0, 90, 0}, {10, 0, 0});
         o.SetLocalPosition({1, 0, 0});
         Value value{1.0f};
         glm::vec2 point{0.5f, 0.5f};

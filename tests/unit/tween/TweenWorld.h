@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -22,6 +23,21 @@ struct TweenWorld : EngineFixture {
     TweenWorld() { engine.Provide(&tweens); }
 
     void Frames(int count) { host.RunFrames(static_cast<std::uint64_t>(count)); }
+
+    // An object under a parent turned by `parentTurn` and standing at `parentAt`: where a tween
+    // that writes world values as local ones (or the other way round) lands somewhere else.
+    GameObject& UnderTurnedParent(const std::string& name, const glm::vec3& parentTurn,
+                                  const glm::vec3& parentAt = glm::vec3(0.0f)) {
+        GameObject& parent = engine.CreateObject("parent");
+        parent.SetPosition(parentAt);
+        parent.SetEulerAngles(parentTurn);
+        return engine.CreateObject(name, &parent);
+    }
+
+    // A rotation tween of the object's local rotation or of its world one.
+    Tween Rotate(GameObject& o, bool local, const glm::vec3& to, double duration, RotateMode mode = RotateMode::Fast) {
+        return local ? tweens.LocalRotate(o, to, duration, mode) : tweens.Rotate(o, to, duration, mode);
+    }
 };
 
 // A float the tweens write through a getter and a setter, counting the writes.

@@ -18,6 +18,29 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
+// A control alone on a plain engine, for what it does with its own value.
+template <class Control>
+struct Lone {
+    EngineFixture f;
+    Control& control = f.engine.CreateObject("Control").template AddComponent<Control>();
+    Control* operator->() { return &control; }
+};
+
+// A control on a scene with the game manager its bound handlers call, and every value its event
+// told its listeners, in order.
+template <class Control, class Value>
+struct ControlScene {
+    UiFixture u;
+    Manager& manager = u.engine.CreateObject("GameManager").AddComponent<Manager>();
+    Control& control;
+    std::vector<Value> heard;
+
+    ControlScene(const char* name, UiEvent<Value> Control::*event)
+        : control(u.engine.CreateObject(name).template AddComponent<Control>()) {
+        (control.*event).AddListener([this](Value v) { heard.push_back(std::move(v)); });
+    }
+};
+
 TEST(Slider, KeepsItsValueWithinItsLimitsAndWholeWhenAsked) {
     struct Case {
         float min, max;
@@ -35,25 +58,21 @@ TEST(Slider, KeepsItsValueWithinItsLimitsAndWholeWhenAsked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "[" << c.min << ", " << c.max << "] whole " << c.whole << " <- " << c.input);
-        EngineFixture f;
-        Slider& s = f.engine.CreateObject("Volume").AddComponent<Slider>();
-        s.SetMinValue(c.min);
-        s.SetMaxValue(c.max);
-        s.SetWholeNumbers(c.whole);
-        s.SetValueWithoutNotify(0.75f);
-        s.SetValue(c.input);
-        EXPECT_EQ(s.Value(), c.expected);
+        Lone<Slider> s;
+        s->SetMinValue(c.min);
+        s->SetMaxValue(c.max);
+        s->SetWholeNumbers(c.whole);
+        s->SetValueWithoutNotify(0.75f);
+        s->SetValue(c.input);
+        EXPECT_EQ(s->Value(), c.expected);
     }
 }
 
 TEST(Slider, TellsItsHandlersOfChangesOnlyAndPassesTheValueToOperationsThatTakeOne) {
-    UiFixture u;
-    Manager& manager = u.engine.CreateObject("GameManager").AddComponent<Manager>();
-    Slider& slider = u.engine.CreateObject("Volume").AddComponent<Slider>();
+    ControlScene<Slider, float> s("Volume", &Slider::onValueChanged);
+    auto& [u, manager, slider, heard] = s;
     slider.SetMaxValue(100);
     slider.SetWholeNumbers(true);
-    std::vector<float> heard;
-    slider.onValueChanged.AddListener([&](float v) { heard.push_back(v); });
     slider.onValueChanged.handlers = {{"Manager.SetVolume"}, {"Manager.OnClickOK"}, {"Manager.ChangeController", 3}};
 
     slider.SetValue(42.4f);
@@ -96,21 +115,17 @@ TEST(InputField, KeepsToItsCharacterLimitCountingLettersNotBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
-        EngineFixture f;
-        InputField& field = f.engine.CreateObject("Name").AddComponent<InputField>();
-        field.SetCharacterLimit(c.limit);
-        field.SetText(c.input);
-        EXPECT_EQ(field.Text(), c.kept);
+        Lone<InputField> field;
+        field->SetCharacterLimit(c.limit);
+        field->SetText(c.input);
+        EXPECT_EQ(field->Text(), c.kept);
     }
 }
 
 TEST(InputField, TypingPutsTheTextInAndEndsTheEditEvenWhenNothingChanged) {
-    UiFixture u;
-    Manager& manager = u.engine.CreateObject("GameManager").AddComponent<Manager>();
-    InputField& field = u.engine.CreateObject("Name").AddComponent<InputField>();
+    ControlScene<InputField, std::string> s("Name", &InputField::onEndEdit);
+    auto& [u, manager, field, ended] = s;
     field.SetCharacterLimit(8);
-    std::vector<std::string> ended;
-    field.onEndEdit.AddListener([&](const std::string& text) { ended.push_back(text); });
     field.onEndEdit.handlers = {{"Manager.SetProfileName"}};
 
     EXPECT_EQ(u.events.Type(field, "Driver Dilara"), "");
@@ -135,11 +150,10 @@ TEST(Scrollbar, StaysOnTheBarAndALinkedViewFollowsIt) {
     const Case cases[] = {{0.25f, 0.25f}, {-1, 0}, {2, 1}, {kNaN, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
-        EngineFixture f;
-        Scrollbar& bar = f.engine.CreateObject("Bar").AddComponent<Scrollbar>();
-        bar.SetValueWithoutNotify(0.5f);
-        bar.SetValue(c.input);
-        EXPECT_EQ(bar.Value(), c.expected);
+        Lone<Scrollbar> bar;
+        bar->SetValueWithoutNotify(0.5f);
+        bar->SetValue(c.input);
+        EXPECT_EQ(bar->Value(), c.expected);
     }
 
     UiFixture u;
@@ -162,12 +176,9 @@ TEST(Scrollbar, StaysOnTheBarAndALinkedViewFollowsIt) {
 }
 
 TEST(Toggle, AClickFlipsItAndTellsTheNewState) {
-    UiFixture u;
-    Manager& manager = u.engine.CreateObject("GameManager").AddComponent<Manager>();
-    Toggle& sound = u.engine.CreateObject("Sound").AddComponent<Toggle>();
+    ControlScene<Toggle, bool> s("Sound", &Toggle::onValueChanged);
+    auto& [u, manager, sound, heard] = s;
     sound.onValueChanged.handlers = {{"Manager.SetSound"}};
-    std::vector<bool> heard;
-    sound.onValueChanged.AddListener([&](bool on) { heard.push_back(on); });
 
     EXPECT_EQ(u.events.Click(sound), "");
     EXPECT_TRUE(sound.IsOn());
