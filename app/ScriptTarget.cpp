@@ -6,17 +6,6 @@ namespace vt::script {
 
 namespace {
 
-Component* FirstOfType(const Engine& engine, const TypeDecl& type, bool visibleOnly) {
-    Component* found = nullptr;
-    engine.ForEachObject(
-        [&](GameObject& o) {
-            found = type.findOn(o);
-            return found == nullptr;
-        },
-        !visibleOnly);
-    return found;
-}
-
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 }  // namespace
@@ -105,8 +94,7 @@ std::string ResolveTarget(const Engine& engine, const TypeRegistry& types, std::
         case Start::Type:
         case Start::TypeField: {
             const TypeDecl& type = *types.Find(form.name);
-            Component* c = FirstOfType(engine, type, true);
-            if (!c) c = FirstOfType(engine, type, false);
+            Component* c = FindFirstOfType(engine, type);
             if (!c) return "no " + type.name + " in the loaded scenes";
             if (form.start == Start::Type) {
                 target.object = &c->Owner();

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/runtime/Engine.h"
+
 namespace vt {
 
 const FieldDecl* TypeDecl::Field(std::string_view n) const {
@@ -134,6 +136,20 @@ std::vector<const TypeDecl*> TypeRegistry::All() const {
     std::vector<const TypeDecl*> out;
     for (const auto& t : types_) out.push_back(t.get());
     return out;
+}
+
+Component* FindFirstOfType(const Engine& engine, const TypeDecl& type) {
+    Component* found = nullptr;
+    for (const bool includeHidden : {false, true}) {
+        engine.ForEachObject(
+            [&](GameObject& o) {
+                found = type.findOn(o);
+                return found == nullptr;
+            },
+            includeHidden);
+        if (found) break;
+    }
+    return found;
 }
 
 }  // namespace vt

@@ -410,6 +410,12 @@ private:
     std::unordered_map<std::string, Entry> entries_;
 };
 
+// The first component of a declared type in the loaded scenes: on a visible object if there is
+// one, else on a hidden one; null when there is none. For a name a player or a script gives
+// without a path (a button's handler, a runner's target), not for a frame's work.
+class Engine;
+Component* FindFirstOfType(const Engine& engine, const TypeDecl& type);
+
 // Every component type that scene files and scripts can name, with its declared fields and
 // operations. Filled once at start-up by each part of the game; read-only afterwards.
 class TypeRegistry {

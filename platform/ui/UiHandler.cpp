@@ -19,20 +19,6 @@ namespace {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-Component* FindInScenes(const Engine& engine, const TypeDecl& declared) {
-    Component* found = nullptr;
-    for (const bool includeHidden : {false, true}) {
-        engine.ForEachObject(
-            [&](GameObject& o) {
-                found = declared.findOn(o);
-                return found == nullptr;
-            },
-            includeHidden);
-        if (found) break;
-    }
-    return found;
-}
-
 }  // namespace
 
 std::string CallHandler(Engine& engine, const UiHandler& handler, const Json& value) {
@@ -53,7 +39,7 @@ std::string CallHandler(Engine& engine, const UiHandler& handler, const Json& va
         component = declared->findOn(*target);
         if (!component) return Quoted(handler.target) + " has no " + declared->name;
     } else {
-        component = FindInScenes(engine, *declared);
+        component = FindFirstOfType(engine, *declared);
         if (!component) return "no " + declared->name + " in the loaded scenes";
     }
     const Json& argument = handler.argument.is_null() ? value : handler.argument;
