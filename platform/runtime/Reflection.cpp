@@ -1,5 +1,7 @@
 #include "platform/runtime/Reflection.h"
 
+#include <iomanip>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/runtime/Engine.h"
@@ -44,6 +46,40 @@ OperationDecl MakeOperation(std::string name, std::size_t arity,
 
 }  // namespace detail
 
+namespace {
+
+// A bound as a person writes it: 1000000, 0.05, 1e+30.
+std::string ShowBound(double v) {
+    if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    std::ostringstream out;
+    out << std::setprecision(6) << v;
+    return out.str();
+}
+
+}  // namespace
+
+std::string FieldRange::Check(const Json& value, FieldKind kind, FieldKind element) const {
+    switch (kind) {
+        case FieldKind::Int:
+        case FieldKind::Float:
+            if (value.is_number() && !Holds(value.get<double>()))
+                return value.dump() + " is out of range [" + ShowBound(min) + ", " + ShowBound(max) + "]";
+            return "";
+        case FieldKind::Vec2:
+        case FieldKind::Vec3:
+        case FieldKind::Color:
+        case FieldKind::List:
+            if (!value.is_array()) return "";
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                const FieldKind inner = kind == FieldKind::List ? element : FieldKind::Float;
+                if (std::string error = Check(value[i], inner); !error.empty())
+                    return "entry " + std::to_string(i) + ": " + error;
+            }
+            return "";
+        default: return "";
+    }
+}
+
 std::string_view FieldKindName(FieldKind kind) {
     switch (kind) {
         case FieldKind::Bool: return "bool";
@@ -81,8 +117,13 @@ namespace detail {
 bool ReadVec(const Json& j, float* out, int n) {
     if (!j.is_array() || j.size() != static_cast<std::size_t>(n)) return false;
     for (int i = 0; i < n; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number()) return false;
-        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+        const Json& e = j[static_cast<std::size_t>(i)];
+        if (!e.is_number()) return false;
+        const double d = e.get<double>();
+        constexpr float kInf = std::numeric_limits<float>::infinity();
+        out[i] = std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(d)
+                 : d > 0                                                                ? kInf
+                                                                                        : -kInf;
     }
     return true;
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -46,6 +48,20 @@ enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Object, Comp
 template <class M, class = void>
 struct FieldTraits;
 
+// The values a number may take, both ends included. Declared with a field (TypeBuilder::Range), it
+// is where a value that would break the game is refused: a scene that writes one fails its check,
+// a script that writes one is told so, and the component never holds it.
+struct FieldRange {
+    double min = 0.0;
+    double max = 0.0;
+
+    bool Holds(double v) const { return v >= min && v <= max; }  // false for NaN
+    // What is wrong with a value written as a field of `kind` would be ("" when nothing is): a
+    // number, a vector entry by entry, a list (of `element`) entry by entry. What is not a number
+    // where one goes is left to the field's own reading, which names it better.
+    std::string Check(const Json& value, FieldKind kind, FieldKind element = FieldKind::Float) const;
+};
+
 // One declared field: the single description that the scene loader, the scene checker and the
 // script runner all work from.
 struct FieldDecl {
@@ -53,6 +69,7 @@ struct FieldDecl {
     FieldKind kind = FieldKind::Int;
     FieldKind element = FieldKind::Int;  // for lists
     std::string detail;                  // a component reference's type, an asset's kind
+    std::optional<FieldRange> range;     // numbers only: the values `set` takes
     std::function<Json(const Component&)> get;
     // Returns what is wrong with the value ("" when it was taken).
     std::function<std::string(Component&, const Json&, const RefResolver&)> set;
@@ -109,6 +126,8 @@ using Bare = std::remove_cvref_t<T>;
 inline std::string Expected(std::string_view what, const Json& got) {
     return "expected " + std::string(what) + ", got " + std::string(JsonKindName(got));
 }
+// A list of exactly n numbers; one beyond a float's reach reads as an infinity, for the caller to
+// refuse (converting it as it is would be undefined).
 bool ReadVec(const Json& j, float* out, int n);
 // An object reference as written (a path); what is wrong, or "" with `out` set (null for null).
 std::string ReadObjectPath(const Json& j, const RefResolver& r, GameObject*& out);
@@ -185,6 +204,10 @@ struct VecTraits {
     static std::string Set(V& v, const Json& j, const RefResolver&) {
         float tmp[4];
         if (!detail::ReadVec(j, tmp, N)) return "expected a list of " + std::to_string(N) + " numbers, got " + j.dump();
+        for (int i = 0; i < N; ++i)
+            if (!std::isfinite(tmp[i]))
+                return "entry " + std::to_string(i) + ": expected a number within a float's range, got " +
+                       j[static_cast<std::size_t>(i)].dump();
         for (int i = 0; i < N; ++i) v[i] = tmp[i];
         return "";
     }
@@ -273,8 +296,7 @@ public:
             f.objectAt = [member](const Component& c, std::size_t k) {
                 return Traits::ObjectOf(static_cast<const T&>(c).*member, k);
             };
-        decl_.fields.push_back(std::move(f));
-        return *this;
+        return Declare(std::move(f));
     }
 
     // A field kept behind a getter and a setter (the setter takes effect at once).
@@ -290,8 +312,7 @@ public:
             if (error.empty()) std::invoke(setter, static_cast<T&>(c), value);
             return error;
         };
-        decl_.fields.push_back(std::move(f));
-        return *this;
+        return Declare(std::move(f));
     }
 
     // A field that can be read but not written (what a component worked out for itself); a
@@ -306,6 +327,35 @@ public:
             return "\"" + field + "\" can be read, not written";
         };
         decl_.fields.push_back(std::move(f));
+        last_ = kNone;  // nothing is written through it, so no range applies
+        return *this;
+    }
+
+    // The sane values of the field declared just before (a number, a vector's entries, a list's
+    // numbers), both ends included: `set` refuses anything outside before the component sees it.
+    // Fields whose bad values break the simulation or the drawing declare one.
+    TypeBuilder& Range(double min, double max) {
+        if (last_ == kNone) throw std::logic_error("type \"" + decl_.name + "\": Range must follow the field it bounds");
+        FieldDecl& f = decl_.fields[last_];
+        const bool numbers = [&] {
+            switch (f.kind == FieldKind::List ? f.element : f.kind) {
+                case FieldKind::Int:
+                case FieldKind::Float:
+                case FieldKind::Vec2:
+                case FieldKind::Vec3:
+                case FieldKind::Color: return true;
+                default: return false;
+            }
+        }();
+        if (!numbers || !(min <= max))
+            throw std::logic_error("type \"" + decl_.name + "\": field \"" + f.name + "\" cannot take the range given");
+        const FieldRange range{min, max};
+        f.range = range;
+        f.set = [range, kind = f.kind, element = f.element, set = std::move(f.set)](
+                         Component& c, const Json& j, const RefResolver& r) {
+            if (std::string error = range.Check(j, kind, element); !error.empty()) return error;
+            return set(c, j, r);
+        };
         return *this;
     }
 
@@ -375,7 +425,15 @@ private:
         return f;
     }
 
+    TypeBuilder& Declare(FieldDecl f) {
+        decl_.fields.push_back(std::move(f));
+        last_ = decl_.fields.size() - 1;
+        return *this;
+    }
+
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     TypeDecl& decl_;
+    std::size_t last_ = kNone;  // the field a Range applies to
 };
 
 // The game's static fields and run-wide values by "Class.field", for the script runner's

@@ -188,5 +188,110 @@ TEST(Reflection, DerivedTypesInheritAndNamesAreUnique) {
     EXPECT_NE(reg.Find("Sample")->add, nullptr);
 }
 
+// A component whose numbers break things outside their ranges.
+class Tank : public Component {
+public:
+    float fuel = 0.5f;
+    int gear = 1;
+    glm::vec3 offset{0.0f};
+    glm::vec3 free{0.0f};  // no range of its own: only a float's
+    std::vector<float> levels;
+    std::vector<glm::vec3> points;
+    std::string label;
+    int pressureSets = 0;
+
+    float Pressure() const { return pressure_; }
+    void SetPressure(float p) {
+        pressure_ = p;
+        ++pressureSets;
+    }
+
+private:
+    float pressure_ = 1.0f;
+};
+
+class BigTank : public Tank {};
+
+TEST(Reflection, ADeclaredRangeRefusesWhatLiesOutsideBeforeTheComponentHoldsIt) {
+    TypeRegistry reg;
+    reg.Add<Tank>("Tank")
+        .Field("fuel", &Tank::fuel).Range(0, 1)
+        .Field("gear", &Tank::gear).Range(-1, 6)
+        .Field("offset", &Tank::offset).Range(-10, 10)
+        .Field("free", &Tank::free)
+        .Field("levels", &Tank::levels).Range(0, 100)
+        .Field("points", &Tank::points).Range(-1e6, 1e6)
+        .Property("pressure", &Tank::Pressure, &Tank::SetPressure).Range(0.001, 1e7);
+    reg.Add<BigTank>("BigTank", "Tank");
+    EngineFixture f;
+    auto& tank = f.engine.CreateObject("Tank").AddComponent<Tank>();
+    const TypeDecl* decl = reg.Find("Tank");
+    PathResolver refs(f.engine);
+
+    struct Case {
+        const char* field;
+        Json value;
+        const char* error;  // "" when the value is taken
+    };
+    const Case cases[] = {
+        {"fuel", 0, ""},
+        {"fuel", 1, ""},
+        {"fuel", 0.25, ""},
+        {"fuel", 1.5, "1.5 is out of range [0, 1]"},
+        {"fuel", -0.0001, "-0.0001 is out of range [0, 1]"},
+        {"fuel", 7e300, "7e+300 is out of range [0, 1]"},
+        {"fuel", "full", "expected a number, got a string"},  // what is not a number is named as before
+        {"gear", 7, "7 is out of range [-1, 6]"},
+        {"gear", -2, "-2 is out of range [-1, 6]"},
+        {"gear", 2.5, "expected a whole number, got 2.5"},
+        {"offset", Json::array({0, 11, 0}), "entry 1: 11 is out of range [-10, 10]"},
+        {"offset", Json::array({1e39, 0, 0}), "entry 0: 1e+39 is out of range [-10, 10]"},
+        {"offset", Json::array({1, 2}), "expected a list of 3 numbers, got [1,2]"},
+        {"offset", Json::array({1, -2, 3}), ""},
+        {"free", Json::array({0, -1e39, 0}), "entry 1: expected a number within a float's range, got -1e+39"},
+        {"levels", Json::array({1, 200}), "entry 1: 200 is out of range [0, 100]"},
+        {"levels", Json::array({1, 100}), ""},
+        {"points", Json::array({Json::array({0, 0, 0}), Json::array({0, 2e6, 0})}),
+         "entry 1: entry 1: 2000000.0 is out of range [-1000000, 1000000]"},
+        {"pressure", 0, "0 is out of range [0.001, 10000000]"},
+        {"pressure", 1e300, "1e+300 is out of range [0.001, 10000000]"},
+        {"pressure", 2.5, ""},
+    };
+    for (const Case& c : cases) {
+        const FieldDecl* field = decl->Field(c.field);
+        ASSERT_NE(field, nullptr) << c.field;
+        EXPECT_EQ(field->set(tank, c.value, refs), c.error) << c.field << " = " << c.value.dump();
+    }
+    // Only what was taken reached the component.
+    EXPECT_EQ(tank.fuel, 0.25f);
+    EXPECT_EQ(tank.gear, 1);
+    EXPECT_EQ(tank.offset, glm::vec3(1, -2, 3));
+    EXPECT_EQ(tank.free, glm::vec3(0.0f));
+    EXPECT_EQ(tank.levels, (std::vector<float>{1, 100}));
+    EXPECT_TRUE(tank.points.empty());
+    EXPECT_EQ(tank.pressureSets, 1) << "a refused value never reaches the setter";
+    EXPECT_EQ(tank.Pressure(), 2.5f);
+
+    // The range is part of the declaration, and a derived type has it too.
+    ASSERT_TRUE(decl->Field("pressure")->range.has_value());
+    EXPECT_EQ(decl->Field("pressure")->range->min, 0.001);
+    EXPECT_EQ(decl->Field("pressure")->range->max, 1e7);
+    EXPECT_FALSE(decl->Field("free")->range.has_value());
+    auto& big = f.engine.CreateObject("Big").AddComponent<BigTank>();
+    EXPECT_EQ(reg.Find("BigTank")->Field("fuel")->set(big, 2, refs), "2 is out of range [0, 1]");
+}
+
+TEST(Reflection, ARangeBoundsOnlyANumberFieldDeclaredJustBefore) {
+    TypeRegistry reg;
+    auto tank = reg.Add<Tank>("Tank");
+    EXPECT_THROW(tank.Range(0, 1), std::logic_error) << "no field to bound yet";
+    tank.Field("label", &Tank::label);
+    EXPECT_THROW(tank.Range(0, 1), std::logic_error) << "a string has no range";
+    tank.Field("fuel", &Tank::fuel);
+    EXPECT_THROW(tank.Range(1, 0), std::logic_error) << "an empty range";
+    tank.ReadOnly("half", [](const Tank& t) { return t.fuel / 2; });
+    EXPECT_THROW(tank.Range(0, 1), std::logic_error) << "nothing writes a read-only field";
+}
+
 }  // namespace
 }  // namespace vt::test
