@@ -19,10 +19,11 @@ namespace vt {
 
 void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RunValues::BindStatics(statics);
+    // A view that sees something: an angle short of a half turn, planes in front of the eye.
     types.Add<Camera>("Camera")
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("fieldOfView", &Camera::fieldOfView).Range(1, 179)
+        .Field("nearClipPlane", &Camera::nearClipPlane).Range(0.001, 1e5)
+        .Field("farClipPlane", &Camera::farClipPlane).Range(0.01, 1e7)
         .Field("isMain", &Camera::isMain);
     RegisterAudioTypes(types);
     RegisterPhysicsTypes(types);

@@ -16,8 +16,9 @@ void RegisterRenderTypes(TypeRegistry& types) {
         .Property(
             "shape", [](const MeshRenderer& m) { return static_cast<int>(m.shape); },
             [](MeshRenderer& m, int shape) { m.shape = static_cast<MeshRenderer::Shape>(std::clamp(shape, 0, 4)); })
-        .Field("size", &MeshRenderer::size)
-        .Field("center", &MeshRenderer::center)
+        // Metres, as the colliders': beyond them the model's matrix overflows.
+        .Field("size", &MeshRenderer::size).Range(0, 1e5)
+        .Field("center", &MeshRenderer::center).Range(-1e5, 1e5)
         .Field("color", &MeshRenderer::color)
         .Field("emissive", &MeshRenderer::emissive)
         .Field("onMinimap", &MeshRenderer::onMinimap)

@@ -222,16 +222,33 @@ struct PendingFields {
     std::string path;
 };
 
+// An object's placement: metres from its parent, degrees about each axis, and a factor.
+constexpr FieldRange kPositionRange{-1e6, 1e6};
+constexpr FieldRange kRotationRange{-1e6, 1e6};
+constexpr FieldRange kScaleRange{-1e6, 1e6};
+
 void CreateObject(Engine& engine, const TypeRegistry& types, const Json& j, GameObject* parent, const std::string& parentPath,
                   const std::string& label, std::vector<PendingFields>& pending, std::vector<SceneProblem>& problems) {
     const std::string name = j["name"].get<std::string>();
     const std::string path = Join(parentPath, name);
     GameObject& o = engine.CreateObject(name, parent);
     if (j.contains("tag") && j["tag"].is_string()) o.SetTag(j["tag"].get<std::string>());
-    float v[3];
-    if (j.contains("position") && detail::ReadVec(j["position"], v, 3)) o.SetLocalPosition({v[0], v[1], v[2]});
-    if (j.contains("rotation") && detail::ReadVec(j["rotation"], v, 3)) o.SetLocalEulerAngles({v[0], v[1], v[2]});
-    if (j.contains("scale") && detail::ReadVec(j["scale"], v, 3)) o.SetLocalScale({v[0], v[1], v[2]});
+    // A placement out of range is named and not used: far out, a float can no longer tell two
+    // nearby points apart, and the simulation turns such numbers into NaN.
+    const auto placement = [&](const char* key, const FieldRange& range, glm::vec3& out) {
+        float v[3];
+        if (!j.contains(key) || !detail::ReadVec(j[key], v, 3)) return false;
+        if (std::string error = range.Check(j[key], FieldKind::Vec3); !error.empty()) {
+            problems.push_back({label, path, "", "\"" + std::string(key) + "\" " + error});
+            return false;
+        }
+        out = {v[0], v[1], v[2]};
+        return true;
+    };
+    glm::vec3 v;
+    if (placement("position", kPositionRange, v)) o.SetLocalPosition(v);
+    if (placement("rotation", kRotationRange, v)) o.SetLocalEulerAngles(v);
+    if (placement("scale", kScaleRange, v)) o.SetLocalScale(v);
     if (j.contains("components")) {
         for (const auto& c : j["components"]) {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {

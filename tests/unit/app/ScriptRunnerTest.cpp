@@ -191,5 +191,21 @@ TEST(ScriptRunner, ARunStopsAtItsBoundsBeforeTheFrameThatWouldPassThem) {
     }
 }
 
+TEST(ScriptRunner, ASetOutsideAFieldsRangeFailsAndLeavesTheFieldAsItWas) {
+    const Played run = Play(
+        "load Yard\n"
+        "set BUS:VehicleController.topSpeed -5\n"
+        "set BUS:Rigidbody.mass 1e300\n"
+        "expect field BUS:VehicleController.topSpeed == 110\n"
+        "expect field BUS:Rigidbody.mass == 5000\n"
+        "set BUS:Rigidbody.mass 6000\n"
+        "expect field BUS:Rigidbody.mass == 6000\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "FAIL t.vts:2: set BUS:VehicleController.topSpeed -5 \u2014 got -5 is out of range [1, 1000]\n"
+              "FAIL t.vts:3: set BUS:Rigidbody.mass 1e300 \u2014 got 1e+300 is out of range [0.001, 10000000]\n"
+              "3 passed, 2 failed\n");
+}
+
 }  // namespace
 }  // namespace vt
