@@ -33,6 +33,10 @@ struct BodyRecord {
     bool inWorld = false;
     bool dirty = true;  // the shape needs building again
     std::uint32_t version = ~0u;
+    // Where the body last was with every number of its state finite: where it goes back to if
+    // they stop being so. Its start pose until a step has moved it.
+    btTransform lastFinite = btTransform::getIdentity();
+    bool toldNonFinite = false;  // the log has said so once for this body
 };
 
 }  // namespace vt

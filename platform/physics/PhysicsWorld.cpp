@@ -60,6 +60,23 @@ struct SolidRayCallback final : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+bool IsFinite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
+// The part of a body's state that is not a finite number (null when every part is): a pose as
+// the simulation sees it (a kinematic body's is the one the game gave it), its motion, and the
+// pushes waiting for the next step.
+const char* NonFinitePart(const btRigidBody& body, const btTransform& pose) {
+    // The rotation first: a broken one breaks the position too (the centre of mass is turned by it).
+    const btMatrix3x3& basis = pose.getBasis();
+    if (!IsFinite(basis[0]) || !IsFinite(basis[1]) || !IsFinite(basis[2])) return "rotation";
+    if (!IsFinite(pose.getOrigin())) return "position";
+    if (!IsFinite(body.getLinearVelocity())) return "velocity";
+    if (!IsFinite(body.getAngularVelocity())) return "angular velocity";
+    if (!IsFinite(body.getTotalForce())) return "force";
+    if (!IsFinite(body.getTotalTorque())) return "torque";
+    return nullptr;
+}
+
 bool IsIdentity(const btTransform& t) {
     return t.getOrigin().length2() < 1e-10f && std::abs(std::abs(t.getRotation().w()) - 1.0f) < 1e-6f;
 }
@@ -412,7 +429,9 @@ void PhysicsWorld::PlaceBodyAtRest(BodyRecord& b) {
 void PhysicsWorld::Step() {
     Refresh();
     SyncToBullet();
+    KeepBodiesFinite();  // what the game gave the bodies since the last step
     world_->stepSimulation(static_cast<btScalar>(Time::kFixedDeltaTime), 0);
+    KeepBodiesFinite();  // what the step made of them
     SyncFromBullet();
     ++steps_;
     GatherEvents();
@@ -446,6 +465,51 @@ void PhysicsWorld::SyncToBullet() {
             world_->updateSingleAabb(r->object.get());
         }
     }
+}
+
+// One NaN in a body (a force or a speed of NaN, a wheel of radius 0 forced into a vehicle) spreads
+// through the solver to everything it touches, and a NaN pose draws nothing at all. Such a body
+// goes back to where it last was whole, at rest, before it can do either; the log says so once.
+void PhysicsWorld::KeepBodiesFinite() {
+    for (auto& bp : bodies_) {
+        BodyRecord& b = *bp;
+        if (!b.rb || !b.body) continue;
+        const btTransform& pose = b.rb->IsKinematic() ? b.motion->pose : b.body->getWorldTransform();
+        if (const char* part = NonFinitePart(*b.body, pose))
+            PutBackFinite(b, part);
+        else
+            b.lastFinite = pose;
+    }
+}
+
+void PhysicsWorld::PutBackFinite(BodyRecord& b, const char* part) {
+    Rigidbody& rb = *b.rb;
+    GameObject& o = rb.Owner();
+    if (!b.toldNonFinite) {
+        b.toldNonFinite = true;
+        engine_.GetLog().Write("\"" + o.Name() + "\": its body's " + part +
+                               " is not a finite number; it is put back where it last was, at rest");
+    }
+    const btTransform& pose = b.lastFinite;
+    const btVector3 zero(0, 0, 0);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.motion->pose = pose;
+    b.body->setLinearVelocity(zero);
+    b.body->setAngularVelocity(zero);
+    b.body->setInterpolationLinearVelocity(zero);
+    b.body->setInterpolationAngularVelocity(zero);
+    b.body->clearForces();
+    if (b.inWorld) {
+        // Its contacts were worked out from the broken pose; they would bring the NaN straight back.
+        if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle())
+            world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+        world_->updateSingleAabb(b.body.get());
+    }
+    const btTransform objectPose = pose * btTransform(btQuaternion::getIdentity(), -Bt(rb.CenterOfMass()));
+    o.SetPositionAndRotation(Glm(objectPose.getOrigin()), Glm(objectPose.getRotation()));
+    (void)o.LocalToWorld();
+    b.version = o.TransformVersion();
 }
 
 void PhysicsWorld::SyncFromBullet() {

@@ -109,6 +109,8 @@ private:
     void PlaceBodyAtRest(BodyRecord& b);
     void SyncToBullet();
     void SyncFromBullet();
+    void KeepBodiesFinite();
+    void PutBackFinite(BodyRecord& b, const char* part);
     void GatherEvents();
     void EndPairsOf(ColliderRecord& r);
     void Watch(ColliderRecord& r);

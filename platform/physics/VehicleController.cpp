@@ -49,6 +49,24 @@ private:
     const btRigidBody& chassis_;
 };
 
+bool IsFinite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
+// Bullet's vehicle keeps each wheel's turn, spring and contact from one step to the next, so a
+// NaN there comes back into the chassis at every step, however often the body is put right.
+bool WheelsFinite(const btRaycastVehicle& vehicle) {
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+        const btWheelInfo& w = vehicle.getWheelInfo(i);
+        for (const btScalar x : {w.m_rotation, w.m_deltaRotation, w.m_suspensionRelativeVelocity, w.m_wheelsSuspensionForce,
+                                 w.m_skidInfo, w.m_clippedInvContactDotSuspension, w.m_raycastInfo.m_suspensionLength})
+            if (!std::isfinite(x)) return false;
+        const btTransform& t = w.m_worldTransform;
+        if (!IsFinite(t.getOrigin()) || !IsFinite(t.getBasis()[0]) || !IsFinite(t.getBasis()[1]) ||
+            !IsFinite(t.getBasis()[2]))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Bullet's vehicle as the world's action, run only while its chassis is still the Rigidbody's
@@ -157,6 +175,19 @@ void VehicleController::DropVehicle() {
     raycaster_.reset();
     chassis_ = nullptr;
     world_ = nullptr;
+}
+
+// False when its wheels' state had stopped being numbers: the vehicle is let go then, to be built
+// afresh (wheels at rest on their springs) from the body the world has put right.
+bool VehicleController::KeepWheelsFinite() {
+    if (!vehicle_ || WheelsFinite(*vehicle_)) return true;
+    if (!toldNonFinite_) {
+        toldNonFinite_ = true;
+        GetEngine().GetLog().Write("vehicle \"" + Owner().Name() +
+                                   "\": its wheels' state is not a finite number; its wheels are set up again");
+    }
+    DropVehicle();
+    return false;
 }
 
 // Along the road, not through it: the springs' bounce (and the step's gravity, which the springs
@@ -285,8 +316,11 @@ void VehicleController::ChooseGear(float forwardKmh) {
     if (currentGear < 0 && gas > 0.1f && forwardKmh > -1.0f) currentGear = 1;
     if (currentGear == 0 && gas > 0.1f) currentGear = 1;
     if (currentGear > 0) {
-        const float band = topSpeed / static_cast<float>(std::max(1, gearCount));
-        const int wanted = std::clamp(1 + static_cast<int>(std::max(0.0f, forwardKmh) / band), 1, gearCount);
+        // Bounded, so a top speed or a gear count forced out of its range cannot divide by zero.
+        const int gears = std::max(1, gearCount);
+        const float band = std::max(1.0f, topSpeed) / static_cast<float>(gears);
+        const float bands = std::min(std::max(0.0f, forwardKmh) / band, static_cast<float>(gears));
+        const int wanted = std::clamp(1 + static_cast<int>(bands), 1, gears);
         // Only up with the speed, and down when it falls well into the lower band, so it does not
         // hunt between two gears at a band edge.
         if (wanted > currentGear) currentGear = wanted;
@@ -297,6 +331,7 @@ void VehicleController::ChooseGear(float forwardKmh) {
 
 void VehicleController::FixedUpdate() {
     if (!EnsureVehicle()) return;
+    if (!KeepWheelsFinite() && !EnsureVehicle()) return;
     ReadDriver();
     const float gasInput = std::clamp(inputs_.gas, 0.0f, 1.0f);
     const float brakeInput = std::clamp(inputs_.brake, 0.0f, 1.0f);
@@ -343,7 +378,7 @@ void VehicleController::FixedUpdate() {
 
     // A rough engine speed for the sound: idle, rising through each gear's band.
     if (engineRunning) {
-        const float band = topSpeed / static_cast<float>(std::max(1, gearCount));
+        const float band = std::max(1.0f, topSpeed) / static_cast<float>(std::max(1, gearCount));
         const float inBand = currentGear > 0 ? std::fmod(std::max(0.0f, forwardKmh), band) / band
                                              : std::abs(forwardKmh) / std::max(1.0f, reverseTopSpeed);
         rpm_ = 800.0f + inBand * 1600.0f + gasInput * 300.0f;
@@ -386,6 +421,8 @@ void VehicleController::LateUpdate() {
         DropVehicle();
         return;
     }
+    // The wheel models stay where they were rather than go to NaN.
+    if (!KeepWheelsFinite()) return;
     for (int i = 0; i < vehicle_->getNumWheels() && i < static_cast<int>(wheels.size()); ++i) {
         GameObject* model = wheels[static_cast<std::size_t>(i)].model.Get();
         if (!model) continue;

@@ -104,6 +104,7 @@ public:
 private:
     bool EnsureVehicle();
     void DropVehicle();
+    bool KeepWheelsFinite();
     void ReadDriver();
     friend class VehicleDriver;
     bool TakeSpeed(const VehicleDriver& from, float kmh);
@@ -126,6 +127,7 @@ private:
     float steer_ = 0.0f;  // the wheels' angle, following the input
     float rpm_ = 0.0f;
     bool silenced_ = false;
+    bool toldNonFinite_ = false;  // the log has said once that its wheels broke
 };
 
 }  // namespace vt
