@@ -9,9 +9,15 @@
 namespace vt {
 
 AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings settings, bool headless) {
+    Start(&prefsFile, settings, headless);
+}
+
+AppContext::AppContext(InMemoryTag, Engine::Settings settings, bool headless) { Start(nullptr, settings, headless); }
+
+void AppContext::Start(const std::filesystem::path* prefsFile, Engine::Settings settings, bool headless) {
     ResetGameStatics();
     RegisterGameTypes(types_, statics_);
-    prefs_ = std::make_unique<Prefs>(prefsFile, log_);
+    prefs_ = prefsFile ? std::make_unique<Prefs>(*prefsFile, log_) : Prefs::InMemory(log_);
     engine_ = std::make_unique<Engine>(log_, settings);
     engine_->Provide<Prefs>(prefs_.get());
     engine_->Provide<TypeRegistry>(&types_);
@@ -30,14 +36,19 @@ AppContext::AppContext(const std::filesystem::path& prefsFile, Engine::Settings 
     ads_ = std::make_unique<LocalAdNetwork>(*engine_, LocalAdNetwork::Settings{});
     engine_->Provide<AdNetwork>(ads_.get());
     engine_->Provide<LocalAdNetwork>(ads_.get());
-    const std::filesystem::path dataDir = prefsFile.parent_path();
-    analytics_ = std::make_unique<LocalAnalytics>(dataDir / "analytics.sqlite", log_);
+    // Empty paths, in memory: analytics kept in memory, no server file, nothing activated kept.
+    std::filesystem::path analyticsFile;
+    LocalRemoteConfig::Settings remoteSettings;
+    if (prefsFile) {
+        const std::filesystem::path dataDir = prefsFile->parent_path();
+        analyticsFile = dataDir / "analytics.sqlite";
+        remoteSettings.serverFile = dataDir / "remote-config.json";
+        // What the last run activated: the values this run's records receive from its first fetch.
+        remoteSettings.activeFile = dataDir / "remote-config-active.json";
+    }
+    analytics_ = std::make_unique<LocalAnalytics>(analyticsFile, log_);
     engine_->Provide<Analytics>(analytics_.get());
     engine_->Provide<LocalAnalytics>(analytics_.get());
-    LocalRemoteConfig::Settings remoteSettings;
-    remoteSettings.serverFile = dataDir / "remote-config.json";
-    // What the last run activated: the values this run's records receive from its first fetch.
-    remoteSettings.activeFile = dataDir / "remote-config-active.json";
     remote_ = std::make_unique<LocalRemoteConfig>(*engine_, remoteSettings);
     engine_->Provide<RemoteConfig>(remote_.get());
     engine_->Provide<LocalRemoteConfig>(remote_.get());

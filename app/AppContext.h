@@ -35,6 +35,13 @@ public:
     // The analytics log and the file that stands for the remote-configuration server live beside
     // the preferences. `headless`: toasts are logged, not shown.
     explicit AppContext(const std::filesystem::path& prefsFile, Engine::Settings settings = {}, bool headless = true);
+    // A run that never touches the disk (`vantrell check`): the preferences and the analytics
+    // live in memory, there is no server file and nothing activated is kept.
+    struct InMemoryTag {
+        explicit InMemoryTag() = default;
+    };
+    static constexpr InMemoryTag InMemory{};
+    explicit AppContext(InMemoryTag, Engine::Settings settings = {}, bool headless = true);
 
     // The component types and static fields every part of the game declares.
     TypeRegistry& GetTypes() { return types_; }
@@ -66,6 +73,9 @@ public:
     RewardGrants& GetRewardGrants() { return rewardGrants_; }
 
 private:
+    // `prefsFile` null: in memory.
+    void Start(const std::filesystem::path* prefsFile, Engine::Settings settings, bool headless);
+
     Log log_;
     TypeRegistry types_;
     StaticFields statics_;

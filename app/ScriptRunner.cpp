@@ -7,6 +7,7 @@
 
 #include "app/ScriptCommands.h"
 #include "app/ScriptSession.h"
+#include "core/Prefs.h"
 
 namespace vt {
 
@@ -53,6 +54,13 @@ ScriptResult Play(const std::vector<script::Line>& lines, const ScriptOptions& o
     fs::path prefsFile;
     fs::path scratch;
     if (options.prefs) {
+        if (auto what = Prefs::NotAFile(*options.prefs)) {
+            out << "ERROR --prefs \"" << options.prefs->string() << "\" is " << *what
+                << ", not a preference file; left it untouched and ran nothing\n"
+                << std::flush;
+            result.status = 2;
+            return result;
+        }
         prefsFile = *options.prefs;
     } else {
         std::string pattern = (fs::temp_directory_path() / "vantrell-script-XXXXXX").string();

@@ -119,10 +119,9 @@ int main(int argc, char** argv) {
     }
     if (*checkCmd) {
         // The checker needs the game's declarations only; its preferences are a throwaway.
-        const auto scratch = std::filesystem::temp_directory_path() / ("vantrell-check-" + std::to_string(::getpid()));
         int problems = 0;
         {
-            vt::AppContext app(scratch / "prefs.sqlite");
+            vt::AppContext app(vt::AppContext::InMemory);
             app.GetLog().SetSinks({});
             const std::filesystem::path assetRoot = checkAssets.empty() ? SceneDir().parent_path() : std::filesystem::path(checkAssets);
             const auto clips = assetRoot / "audio" / "clips.json";
@@ -148,12 +147,17 @@ int main(int argc, char** argv) {
             }
             std::cout << files.size() << " scene files checked, " << problems << " problems\n";
         }
-        std::error_code ec;
-        std::filesystem::remove_all(scratch, ec);
         return problems ? 1 : 0;
     }
 
     const std::filesystem::path prefsFile = prefsPath.empty() ? vt::Prefs::DefaultPath() : std::filesystem::path(prefsPath);
+    // A typed path that can never be a file is a mistake to point out, not a run that keeps nothing.
+    if (!prefsPath.empty())
+        if (auto what = vt::Prefs::NotAFile(prefsFile)) {
+            std::cout << "vantrell: --prefs \"" << prefsPath << "\" is " << *what
+                      << ", not a preference file; left it untouched and did not start (name a file; a missing one is made)\n";
+            return 1;
+        }
     if (*prefsCmd) {
         vt::AppContext app(prefsFile);
         return ListPrefs(app.GetPrefs(), prefsKey);

@@ -3,13 +3,18 @@
 #include "core/DataDir.h"
 #include "platform/runtime/Log.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -53,6 +58,76 @@ std::string QuotedPath(const fs::path& path) { return Quoted(path.string()); }
 bool Exists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string Counted(size_t count, const char* thing) {
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+std::string KindOf(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::directory:
+            return "a folder";
+        case fs::file_type::fifo:
+            return "a FIFO (named pipe)";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::block:
+            return "a block device";
+        case fs::file_type::character:
+            return "a character device";
+        default:
+            return "an unknown kind of file";
+    }
+}
+
+// A URI that opens `file` as one nothing writes while we read: SQLite then takes no locks and
+// makes no side files, so a read-only folder is no obstacle either.
+std::string ImmutableUri(const fs::path& file) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    if (ec) absolute = file;
+    std::string uri = "file://";
+    for (const unsigned char c : absolute.string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '.' || c == '_' ||
+                           c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// The bytes of `file`, and the folder entry naming it, on the disk rather than in the page cache.
+bool SyncToDisk(const fs::path& file, std::string& error) {
+    for (const fs::path& path :
+         {file, file.parent_path().empty() ? fs::path(".") : file.parent_path()}) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            error = "syncing " + QuotedPath(path) + ": " + std::strerror(errno);
+            if (fd >= 0) ::close(fd);
+            return false;
+        }
+        ::close(fd);
+    }
+    return true;
+}
+
+// A key that is not text, as SQLite would write it: x'00FF...' (long ones cut short).
+std::string BlobText(std::string_view bytes) {
+    constexpr size_t kShown = 16;
+    std::string text = "x'";
+    for (size_t i = 0; i < bytes.size() && i < kShown; ++i) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(bytes[i]));
+        text += hex;
+    }
+    return text + (bytes.size() > kShown ? "...'" : "'");
 }
 
 // One prepared statement for the length of a scope.
@@ -129,6 +204,24 @@ std::string Prefs::Entry::ValueText() const {
 
 fs::path Prefs::DefaultPath() { return DataDir() / "prefs.sqlite"; }
 
+std::optional<std::string> Prefs::NotAFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status own = fs::symlink_status(file, ec);
+    if (!fs::exists(own) || fs::is_regular_file(own)) return std::nullopt;
+    if (!fs::is_symlink(own)) return KindOf(own.type());
+    // A link that leads nowhere is left to SQLite, which makes the file it names.
+    const fs::file_status target = fs::status(file, ec);
+    if (!fs::exists(target) || fs::is_regular_file(target)) return std::nullopt;
+    return "a symbolic link to " + KindOf(target.type());
+}
+
+std::unique_ptr<Prefs> Prefs::InMemory(Log& log) {
+    return std::unique_ptr<Prefs>(new Prefs(InMemoryTag{}, log));
+}
+
+Prefs::Prefs(InMemoryTag, Log& log)
+    : log_(log), inMemoryReason_("this run keeps its preferences in memory only") {}
+
 Prefs::Prefs(fs::path file, Log& log) : path_(std::move(file)), log_(log) {
     std::error_code ec;
     if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
@@ -140,9 +233,33 @@ Prefs::Prefs(fs::path file, Log& log) : path_(std::move(file)), log_(log) {
     }
 
     auto problem = OpenAndLoad();
-    if (!problem) return;
+    if (!problem) {
+        if (readOnly_) {
+            inMemoryReason_ = QuotedPath(path_) + " is read-only";
+            log_.Write("prefs: " + inMemoryReason_ + "; read its " +
+                       Counted(slots_.size(), "preference") +
+                       ", but nothing will be saved this run");
+        }
+        DropBadRows();
+        return;
+    }
     CloseDb();
     ForgetAll();
+
+    if (problem->trouble == Trouble::NotAFile) {
+        // Never ours, whatever its name: moving it aside would move the player's own folder, and
+        // opening a FIFO would hang the start.
+        inMemoryReason_ = QuotedPath(path_) + " is " + problem->reason + ", not a preference file";
+        log_.Write("prefs: " + inMemoryReason_ +
+                   "; left it untouched and running in memory with defaults, nothing will be "
+                   "saved this run");
+        return;
+    }
+    if (problem->trouble == Trouble::Damaged && readOnly_) {
+        // Whoever made it read-only wants it kept as it is, damage and all.
+        problem->trouble = Trouble::Unusable;
+        problem->reason = "it is read-only and damaged: " + problem->reason;
+    }
 
     // Only a file that exists can be damaged; CANTOPEN on a missing one means the folder refuses
     // us, and there is nothing to move.
@@ -190,14 +307,29 @@ Prefs::~Prefs() { CloseDb(); }
 void Prefs::ForgetAll() {
     lastHit_ = nullptr;
     slots_.clear();
+    badRows_.clear();
 }
 
 void Prefs::CloseDb() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
     upsert_ = erase_ = nullptr;
+    const bool wasOpen = db_ != nullptr;
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (wasOpen && readOnly_) RemoveSideFilesWeMade();
+}
+
+void Prefs::RemoveSideFilesWeMade() {
+    // A -shm SQLite made for a read-only file has the file's read-only mode, and would trouble
+    // the first run that may write the file again.
+    for (const char* side : kSideSuffixes) {
+        if (std::find(sideFilesBefore_.begin(), sideFilesBefore_.end(), side) !=
+            sideFilesBefore_.end())
+            continue;
+        std::error_code ec;
+        fs::remove(path_.string() + side, ec);
+    }
 }
 
 std::optional<Prefs::OpenProblem> Prefs::SqliteProblem(int rc, const char* doing) const {
@@ -219,14 +351,12 @@ std::optional<Prefs::OpenProblem> Prefs::SqliteProblem(int rc, const char* doing
 }
 
 std::optional<Prefs::OpenProblem> Prefs::OpenAndLoad() {
-    std::error_code ec;
-    auto status = fs::status(path_, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        // Never hand SQLite a directory or a FIFO: the first fails late and oddly, the second
-        // would block the game's start forever.
-        return OpenProblem{Trouble::Damaged, fs::is_directory(status) ? "it is a directory"
-                                                                      : "it is not a regular file"};
-    }
+    readOnly_ = false;
+    sideFilesBefore_.clear();
+    badRows_.clear();
+    // Never hand SQLite a directory or a FIFO: the first fails late and oddly, the second would
+    // block the game's start forever.
+    if (auto what = NotAFile(path_)) return OpenProblem{Trouble::NotAFile, std::move(*what)};
 
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_,
@@ -237,7 +367,7 @@ std::optional<Prefs::OpenProblem> Prefs::OpenAndLoad() {
     // the file and delete it, or write into a file another process is using.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(db_, "main") == 1)
-        return OpenProblem{Trouble::Unusable, "the file is read-only"};
+        if (auto problem = ReopenReadOnly()) return problem;
 
     // Everything is checked and read before we write anything, so a file that turns out damaged is
     // moved aside as we found it (short of SQLite's own rollback of an interrupted write).
@@ -260,6 +390,11 @@ std::optional<Prefs::OpenProblem> Prefs::OpenAndLoad() {
     if (auto problem = CheckShape(hasTable, userVersion)) return problem;
     if (hasTable)
         if (auto problem = LoadRows()) return problem;
+    if (readOnly_) {
+        // Read, and that is all: not even the format number is written.
+        CloseDb();
+        return std::nullopt;
+    }
 
     // WAL: a commit is one append and one fsync, and a kill at any moment leaves either the old
     // or the new values. FULL makes that fsync happen on every commit, so a completed Save()
@@ -296,6 +431,30 @@ std::optional<Prefs::OpenProblem> Prefs::OpenAndLoad() {
     if (auto problem = SqliteProblem(rc, "preparing")) return problem;
     // Ours now: a clean close folds the -wal back into the file and removes it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return std::nullopt;
+}
+
+std::optional<Prefs::OpenProblem> Prefs::ReopenReadOnly() {
+    CloseDb();
+    readOnly_ = true;
+    for (const char* side : kSideSuffixes)
+        if (Exists(path_.string() + side)) sideFilesBefore_.push_back(side);
+    std::error_code ec;
+    const auto walBytes = fs::file_size(path_.string() + "-wal", ec);
+    const bool walHoldsCommits = !ec && walBytes > 0;
+    const bool hasJournal = Exists(path_.string() + "-journal");
+    int rc;
+    if (walHoldsCommits || hasJournal) {
+        // Part of the file's values are in a side file (a kill left them there): only SQLite's
+        // own reading takes them into account.
+        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    } else {
+        rc = sqlite3_open_v2(ImmutableUri(path_).c_str(), &db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
+    if (auto problem = SqliteProblem(rc, "opening it read-only")) return problem;
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     return std::nullopt;
 }
 
@@ -379,8 +538,14 @@ std::optional<Prefs::OpenProblem> Prefs::LoadRows() {
         rc = sqlite3_step(rows.Get());
         if (rc != SQLITE_ROW) break;
         sqlite3_stmt* row = rows.Get();
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
-            return OpenProblem{Trouble::Damaged, "a row has a key that is not text"};
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+            // The key's TEXT affinity and NOT NULL leave only a blob.
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 0));
+            std::string key(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+            std::string reason = "a row has a key that is not text (" + BlobText(key) + ")";
+            badRows_.push_back(BadRow{std::move(key), /*keyIsBlob=*/true, std::move(reason)});
+            continue;
+        }
         std::string key = rows.Text(0);
         const int valueKind = sqlite3_column_type(row, 2);
         const sqlite3_int64 code =
@@ -411,18 +576,20 @@ std::optional<Prefs::OpenProblem> Prefs::LoadRows() {
             case kStringCode:
                 if (valueKind == SQLITE_TEXT) value = Value(rows.Text(2));
                 break;
-            default:
-                return OpenProblem{
-                    Trouble::Damaged,
-                    "key " + Quoted(key) + " has an unknown type code " + rows.Text(1)};
+            default: {
+                std::string reason =
+                    "key " + Quoted(key) + " has an unknown type code " + rows.Text(1);
+                badRows_.push_back(BadRow{std::move(key), /*keyIsBlob=*/false, std::move(reason)});
+                continue;
+            }
         }
         if (!value) {
-            return OpenProblem{
-                Trouble::Damaged,
-                "key " + Quoted(key) + " holds a value that does not fit type " +
-                    std::string(PrefTypeName(code == kIntCode     ? PrefType::Int
-                                             : code == kFloatCode ? PrefType::Float
-                                                                  : PrefType::String))};
+            std::string reason = "key " + Quoted(key) + " holds a value that does not fit type " +
+                                 std::string(PrefTypeName(code == kIntCode     ? PrefType::Int
+                                                          : code == kFloatCode ? PrefType::Float
+                                                                               : PrefType::String));
+            badRows_.push_back(BadRow{std::move(key), /*keyIsBlob=*/false, std::move(reason)});
+            continue;
         }
         slots_.insert_or_assign(std::move(key),
                                 Slot{std::move(*value), /*present=*/true, /*dirty=*/false,
@@ -431,7 +598,7 @@ std::optional<Prefs::OpenProblem> Prefs::LoadRows() {
     return SqliteProblem(rc, "reading the preferences");
 }
 
-bool Prefs::MoveAside(fs::path& movedTo, std::string& error) const {
+std::string Prefs::AsideName() const {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -447,7 +614,16 @@ bool Prefs::MoveAside(fs::path& movedTo, std::string& error) const {
     };
     std::string target = base;
     for (int n = 2; taken(target); ++n) target = base + "-" + std::to_string(n);
+    return target;
+}
 
+bool Prefs::MoveAside(fs::path& movedTo, std::string& error) const {
+    // Checked again right before the move: only ever a file goes aside.
+    if (auto what = NotAFile(path_)) {
+        error = "it is " + *what + " now";
+        return false;
+    }
+    const std::string target = AsideName();
     std::error_code ec;
     fs::rename(path_, target, ec);
     if (ec) {
@@ -467,6 +643,90 @@ bool Prefs::MoveAside(fs::path& movedTo, std::string& error) const {
                     QuotedPath(from) + ": " + ec.message();
             return false;
         }
+    }
+    return true;
+}
+
+void Prefs::DropBadRows() {
+    if (badRows_.empty()) return;
+    // A file of thousands of bad rows must not make one endless line.
+    constexpr size_t kListed = 10;
+    std::string list;
+    for (size_t i = 0; i < badRows_.size() && i < kListed; ++i)
+        list += (i ? "; " : "") + badRows_[i].reason;
+    if (badRows_.size() > kListed)
+        list += "; and " + std::to_string(badRows_.size() - kListed) + " more";
+    const char* them = badRows_.size() == 1 ? "that row" : "those rows";
+    std::string line = "prefs: " + QuotedPath(path_) + ": " + Counted(badRows_.size(), "row") +
+                       " cannot be read (" + list + "); kept the " +
+                       Counted(slots_.size(), "other preference");
+
+    std::string error;
+    if (readOnly_) {
+        line += std::string(" and skipped ") + them +
+                " for this run (the file is read-only, so it stays as it is)";
+    } else if (const std::string copy = AsideName(); !CopyAside(copy, error)) {
+        line += std::string(" and left ") + them +
+                " in the file, as the file could not be copied aside first (" + error + ")";
+    } else if (!EraseBadRows(error)) {
+        std::error_code ec;
+        fs::remove(copy, ec);  // the file still holds everything the copy did
+        line += std::string(" and left ") + them + " in the file, as " +
+                (badRows_.size() == 1 ? "it" : "they") + " could not be removed (" + error + ")";
+    } else {
+        line += std::string(", removed ") + them +
+                " from the file and kept the file as it was in " + QuotedPath(copy);
+    }
+    log_.Write(line);
+    badRows_.clear();
+}
+
+bool Prefs::CopyAside(const std::string& copy, std::string& error) {
+    int rc;
+    {
+        // A copy of the whole database, bad rows and all, made by SQLite itself: it holds what a
+        // -wal held too, and it is never a torn copy of a file being written.
+        Statement vacuum(db_, "VACUUM INTO ?1");
+        rc = vacuum.PrepareResult();
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(vacuum.Get(), 1, copy.data(), static_cast<int>(copy.size()),
+                              SQLITE_STATIC);
+            rc = sqlite3_step(vacuum.Get());
+        }
+        if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+    }
+    // The rows are about to leave the file, so the copy must be on the disk before they do.
+    if (rc == SQLITE_DONE && SyncToDisk(copy, error)) return true;
+    // The name was free a moment ago, so whatever is there is our half-made copy.
+    std::error_code ec;
+    fs::remove(copy, ec);
+    return false;
+}
+
+bool Prefs::EraseBadRows(std::string& error) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = std::string("starting the transaction: ") + sqlite3_errmsg(db_);
+        return false;
+    }
+    for (const BadRow& bad : badRows_) {
+        const int size = static_cast<int>(bad.key.size());
+        if (bad.keyIsBlob)
+            sqlite3_bind_blob(erase_, 1, bad.key.data(), size, SQLITE_STATIC);
+        else
+            sqlite3_bind_text(erase_, 1, bad.key.data(), size, SQLITE_STATIC);
+        const int rc = sqlite3_step(erase_);
+        if (rc != SQLITE_DONE) error = std::string("removing the rows: ") + sqlite3_errmsg(db_);
+        sqlite3_reset(erase_);
+        sqlite3_clear_bindings(erase_);
+        if (rc != SQLITE_DONE) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = std::string("committing: ") + sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
     }
     return true;
 }

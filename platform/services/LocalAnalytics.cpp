@@ -80,6 +80,8 @@ LocalAnalytics::~LocalAnalytics() {
 }
 
 bool LocalAnalytics::Open() {
+    // SQLite would take an empty name for a temporary database on the disk.
+    if (path_.empty()) return false;
     std::string error;
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);

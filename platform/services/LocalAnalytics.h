@@ -39,7 +39,8 @@ public:
         std::string params;  // a JSON object
     };
 
-    // Opens `file` (creating it and its folder when missing).
+    // Opens `file` (creating it and its folder when missing). An empty path keeps the events in
+    // memory only, without a word in the log: a run that must leave nothing on the disk.
     LocalAnalytics(std::filesystem::path file, Log& log);
     ~LocalAnalytics() override;
     LocalAnalytics(const LocalAnalytics&) = delete;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "../core/PrefsTestSupport.h"
 #include "core/RunValues.h"
 #include "tests/support/ScratchApp.h"
@@ -32,6 +38,53 @@ TEST(AppContext, ComponentsReachThePrefsAndQuittingSavesThem) {
     log.SetSinks({});
     Prefs reopened(file, log);
     EXPECT_EQ(reopened.GetInt("TotalCash"), 150);
+}
+
+// Points one environment variable somewhere for the length of a test.
+class EnvVar {
+public:
+    EnvVar(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvVar() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(AppContext, InMemoryLeavesNothingOnTheDisk) {
+    testing::ScratchDir dir;
+    // Every place a run could write to without being told, each an empty folder of the test's own.
+    const char* folders[] = {"home", "data", "tmp", "cwd"};
+    for (const char* name : folders) std::filesystem::create_directory(dir / name);
+    EnvVar home("HOME", (dir / "home").string()), data("XDG_DATA_HOME", (dir / "data").string()),
+        tmp("TMPDIR", (dir / "tmp").string());
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "cwd");
+    {
+        AppContext app(AppContext::InMemory);
+        app.GetLog().SetSinks({});
+        app.GetPrefs().SetInt("TotalCash", 100);
+        app.GetAnalytics().LogEvent("level_start");
+        app.GetEngine().Frame(1.0 / 60.0);
+        EXPECT_EQ(app.GetPrefs().GetInt("TotalCash"), 100);
+        EXPECT_EQ(app.GetAnalytics().Count("level_start"), 1);
+        EXPECT_FALSE(app.GetPrefs().IsPersistent());
+        EXPECT_FALSE(app.GetAnalytics().IsPersistent());
+        app.GetEngine().Quit();
+        // Quitting saves; an in-memory run says that nothing was kept rather than claim it was.
+        EXPECT_EQ(app.GetLog().Lines(),
+                  (std::vector<std::string>{"prefs: not saved: this run keeps its preferences in memory only"}));
+    }
+    std::filesystem::current_path(cwd);
+    for (const char* name : folders) EXPECT_TRUE(std::filesystem::is_empty(dir / name)) << name;
 }
 
 TEST(AppContext, ANewRunStartsTheSelectionValuesAtZero) {

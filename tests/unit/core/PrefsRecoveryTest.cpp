@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +27,7 @@
 namespace vt {
 namespace {
 
+using testing::Entries;
 using testing::PrefsTest;
 using testing::RawDb;
 using testing::ReadFile;
@@ -81,8 +87,7 @@ protected:
         file = scratch.Path() / "prefs.sqlite";
         log.Clear();
         make(file);
-        const bool isDir = fs::is_directory(file);
-        const std::string before = isDir ? "" : ReadFile(file);
+        const std::string before = ReadFile(file);
         {
             Prefs prefs(file, log);
             auto lines = log.Lines();
@@ -101,11 +106,7 @@ protected:
             ASSERT_GT(line.size(), tail.size());
             EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
             EXPECT_NE(line.find(reason), std::string::npos) << line;
-            if (isDir)
-                EXPECT_EQ(ReadFile(moved[0] / "inside.txt"), "kept");
-            else
-                EXPECT_TRUE(ReadFile(moved[0]) == before)
-                    << "the damaged file must be kept as it was";
+            EXPECT_TRUE(ReadFile(moved[0]) == before) << "the damaged file must be kept as it was";
 
             EXPECT_TRUE(prefs.IsPersistent());
             EXPECT_TRUE(prefs.Keys().empty());
@@ -137,12 +138,6 @@ TEST_F(PrefsDamaged, FilesThatAreNoPrefsDatabaseAreMovedAside) {
              fs::resize_file(f, fs::file_size(f) / 2);
          },
          "malformed"},
-        {"a directory",
-         [](const fs::path& f) {
-             fs::create_directory(f);
-             WriteFile(f / "inside.txt", "kept");
-         },
-         "it is a directory"},
         {"a prefs table of other columns",
          [](const fs::path& f) { MakeTable(f, "CREATE TABLE prefs (name TEXT, v INTEGER)"); },
          "the prefs table has columns (name TEXT, v INTEGER)"},
@@ -163,7 +158,26 @@ TEST_F(PrefsDamaged, FilesThatAreNoPrefsDatabaseAreMovedAside) {
     }
 }
 
-TEST_F(PrefsDamaged, ARowThatFitsNoTypeCondemnsTheFile) {
+// Rows this build cannot read cost only themselves: the other rows stay in the live file, the
+// file as it was is copied aside, and the log names the rows and the copy.
+class PrefsBadRows : public PrefsTest {
+protected:
+    // The entries of the scratch folder named like a moved-aside file.
+    std::vector<fs::path> Copies() const {
+        std::vector<fs::path> copies;
+        for (auto& path : FilesStartingWith("prefs.sqlite.damaged-"))
+            if (IsMovedAsideName(path.filename().string())) copies.push_back(path);
+        return copies;
+    }
+
+    std::string Head(size_t bad, const std::string& reasons, size_t kept) const {
+        return "prefs: \"" + file.string() + "\": " + std::to_string(bad) +
+               (bad == 1 ? " row" : " rows") + " cannot be read (" + reasons + "); kept the " +
+               std::to_string(kept) + (kept == 1 ? " other preference" : " other preferences");
+    }
+};
+
+TEST_F(PrefsBadRows, ARowThatFitsNoTypeLeavesTheFileAndOnlyThatRowGoes) {
     struct Row {
         const char* values;  // one row of (key, type, value) among good ones
         const char* reason;
@@ -176,18 +190,150 @@ TEST_F(PrefsDamaged, ARowThatFitsNoTypeCondemnsTheFile) {
         {"('f', 2, 1e300)", "key \"f\" holds a value that does not fit type float"},
         {"('f', 2, '0.5')", "key \"f\" holds a value that does not fit type float"},
         {"('s', 3, 12)", "key \"s\" holds a value that does not fit type string"},
-        {"(x'00ff', 1, 1)", "a row has a key that is not text"},
+        {"(x'00ff', 1, 1)", "a row has a key that is not text (x'00FF')"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.values);
-        ExpectMovedAsideAndFresh(
-            [&](const fs::path& f) {
-                MakeTable(f, std::string(kGoodTable) +
-                                 "INSERT INTO prefs VALUES ('good', 1, 1), ('fine', 3, 'x'), " +
-                                 row.values);
-            },
-            row.reason);
+        testing::ScratchDir scratch;
+        file = scratch.Path() / "prefs.sqlite";
+        log.Clear();
+        MakeTable(file, std::string(kGoodTable) +
+                            "INSERT INTO prefs VALUES ('good', 1, 1), ('fine', 3, 'x'), " +
+                            row.values);
+        {
+            Prefs prefs(file, log);
+            std::vector<fs::path> copies;
+            for (auto& entry : fs::directory_iterator(scratch.Path()))
+                if (IsMovedAsideName(entry.path().filename().string()))
+                    copies.push_back(entry.path());
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(log.Lines(),
+                      (std::vector<std::string>{
+                          Head(1, row.reason, 2) +
+                          ", removed that row from the file and kept the file as it was in \"" +
+                          copies[0].string() + "\""}));
+            EXPECT_TRUE(prefs.IsPersistent());
+            EXPECT_EQ(prefs.Keys(), (std::vector<std::string>{"fine", "good"}));
+            EXPECT_EQ(prefs.GetInt("good"), 1);
+            EXPECT_EQ(prefs.GetString("fine"), "x");
+
+            // The copy is the whole file as it was, bad row included; the live file lost only it.
+            RawDb copy(copies[0]);
+            EXPECT_EQ(copy.Int("SELECT count(*) FROM prefs"), 3);
+            EXPECT_EQ(copy.Int("SELECT count(*) FROM prefs WHERE (key, type, value) IS " +
+                               std::string(row.values)),
+                      1);
+            RawDb live(file);
+            EXPECT_EQ(live.Int("SELECT count(*) FROM prefs"), 2);
+            EXPECT_EQ(live.StoredValue("good"), "1");
+            EXPECT_EQ(live.StoredValue("fine"), "'x'");
+
+            prefs.SetInt("level", 6);
+            EXPECT_TRUE(prefs.Save());
+        }
+        // Dealt with once: the next run finds a clean file and makes no second copy.
+        log.Clear();
+        Prefs reopened(file, log);
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+        EXPECT_EQ(reopened.GetInt("level"), 6);
+        EXPECT_EQ(reopened.GetInt("good"), 1);
+        size_t copies = 0;
+        for (auto& entry : fs::directory_iterator(scratch.Path()))
+            copies += entry.path().filename().string().find(".damaged-") != std::string::npos;
+        EXPECT_EQ(copies, 1u) << "the copy is one file, without side files";
     }
+}
+
+TEST_F(PrefsBadRows, ManyBadRowsAreAllDroppedAndTheLineStaysShort) {
+    std::string sql = std::string(kGoodTable) +
+                      "INSERT INTO prefs VALUES ('a', 1, 1), ('b', 2, 0.5), ('c', 3, 'c')";
+    for (int i = 0; i < 12; ++i)
+        sql += ", ('bad" + std::string(1, static_cast<char>('a' + i)) + "', 9, 0)";
+    MakeTable(file, sql);
+
+    auto prefs = Open();
+    auto copies = Copies();
+    ASSERT_EQ(copies.size(), 1u);
+    std::string reasons;
+    for (int i = 0; i < 10; ++i)
+        reasons += (i ? "; " : "") + std::string("key \"bad") + static_cast<char>('a' + i) +
+                   "\" has an unknown type code 9";
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  Head(12, reasons + "; and 2 more", 3) +
+                  ", removed those rows from the file and kept the file as it was in \"" +
+                  copies[0].string() + "\""}));
+    EXPECT_EQ(prefs->Keys(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(RawDb(file).Int("SELECT count(*) FROM prefs"), 3);
+    EXPECT_EQ(RawDb(copies[0]).Int("SELECT count(*) FROM prefs"), 15);
+}
+
+TEST_F(PrefsBadRows, RowsStayInTheFileWhenNoCopyCanBeMade) {
+    // A file larger than the process may write: the copy cannot be made (as on a full disk),
+    // while reading the file and writing its -wal still work.
+    MakeRealFile(file);
+    MakeTable(file, "INSERT INTO prefs VALUES ('odd', 7, 1)");
+    ASSERT_GT(fs::file_size(file), 64u * 1024);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 32 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto prefs = Open();
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string line = log.Lines()[0];
+    const std::string head =
+        Head(1, "key \"odd\" has an unknown type code 7", 400) +
+        " and left that row in the file, as the file could not be copied aside first (";
+    EXPECT_EQ(line.rfind(head, 0), 0u) << line;
+    EXPECT_TRUE(FilesStartingWith("prefs.sqlite.damaged").empty())
+        << "a half-made copy must not stay";
+    EXPECT_TRUE(prefs->IsPersistent());
+    EXPECT_EQ(prefs->Keys().size(), 400u);
+    EXPECT_EQ(RawDb(file).Int("SELECT count(*) FROM prefs WHERE key = 'odd'"), 1);
+    prefs->SetInt("level", 3);
+    EXPECT_TRUE(prefs->Save());
+    prefs.reset();
+
+    // With room again, the next run deals with the row.
+    log.Clear();
+    prefs = Open();
+    EXPECT_EQ(Copies().size(), 1u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("removed that row from the file"), std::string::npos)
+        << log.Lines()[0];
+    EXPECT_EQ(prefs->GetInt("level"), 3);
+}
+
+TEST_F(PrefsBadRows, RowsStayInTheFileWhileAnotherProcessWritesIt) {
+    MakeTable(file,
+              std::string(kGoodTable) + "INSERT INTO prefs VALUES ('good', 1, 1), ('odd', 7, 1)");
+    {
+        RawDb other(file);
+        other.Exec("PRAGMA journal_mode = WAL; BEGIN IMMEDIATE");
+        auto prefs = Open();
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string line = log.Lines()[0];
+        EXPECT_EQ(line.rfind(Head(1, "key \"odd\" has an unknown type code 7", 1) +
+                                 " and left that row in the file, as it could not be removed (",
+                             0),
+                  0u)
+            << line;
+        EXPECT_NE(line.find("locked"), std::string::npos) << line;
+        EXPECT_TRUE(FilesStartingWith("prefs.sqlite.damaged").empty())
+            << "the file still holds everything; a copy would only confuse";
+        EXPECT_EQ(prefs->GetInt("good"), 1);
+        other.Exec("ROLLBACK");
+        EXPECT_EQ(other.Int("SELECT count(*) FROM prefs"), 2);
+    }
+    log.Clear();
+    auto prefs = Open();
+    EXPECT_EQ(Copies().size(), 1u);
+    EXPECT_EQ(RawDb(file).Int("SELECT count(*) FROM prefs"), 1);
 }
 
 TEST_F(PrefsDamaged, SideFilesMoveWithTheFileUnderMatchingNames) {
@@ -253,6 +399,222 @@ TEST_F(PrefsDamaged, AnEmptyFileIsANewStoreNotADamagedOne) {
     prefs->SetString("name", "Ana");
     EXPECT_TRUE(prefs->Save());
     EXPECT_EQ(Open()->GetString("name"), "Ana");
+}
+
+// Whatever is at the path and is not a file was never the store's: it is neither moved nor opened.
+using PrefsNotAFile = PrefsTest;
+
+TEST_F(PrefsNotAFile, IsLeftUntouchedAndTheStoreRunsInMemory) {
+    struct Fixture {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* kind;
+    } fixtures[] = {
+        {"a folder",
+         [](const fs::path& f) {
+             fs::create_directory(f);
+             WriteFile(f / "letter.txt", "kept");
+         },
+         "a folder"},
+        {"a symbolic link to a folder",
+         [](const fs::path& f) {
+             fs::create_directory(f.parent_path() / "Documents");
+             WriteFile(f.parent_path() / "Documents" / "letter.txt", "kept");
+             fs::create_directory_symlink("Documents", f);
+         },
+         "a symbolic link to a folder"},
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         "a FIFO (named pipe)"},
+        {"a socket",
+         [](const fs::path& f) {
+             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(f.string().size(), sizeof address.sun_path);
+             std::strcpy(address.sun_path, f.c_str());
+             ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             close(fd);
+         },
+         "a socket"},
+        {"a symbolic link to a device",
+         [](const fs::path& f) { fs::create_symlink("/dev/null", f); },
+         "a symbolic link to a character device"},
+    };
+    for (const auto& fixture : fixtures) {
+        SCOPED_TRACE(fixture.name);
+        testing::ScratchDir scratch("vt-np");  // short: a socket's path has a small limit
+        file = scratch.Path() / "prefs.sqlite";
+        log.Clear();
+        ASSERT_NO_FATAL_FAILURE(fixture.make(file));
+        const auto entriesBefore = Entries(scratch.Path());
+        const auto typeBefore = fs::symlink_status(file).type();
+
+        EXPECT_EQ(Prefs::NotAFile(file), fixture.kind);
+        {
+            Prefs prefs(file, log);
+            const std::string refusal =
+                "\"" + file.string() + "\" is " + fixture.kind + ", not a preference file";
+            EXPECT_EQ(
+                log.Lines(),
+                (std::vector<std::string>{
+                    "prefs: " + refusal +
+                    "; left it untouched and running in memory with defaults, nothing will be "
+                    "saved this run"}));
+            EXPECT_FALSE(prefs.IsPersistent());
+            prefs.SetInt("level", 4);
+            EXPECT_EQ(prefs.GetInt("level"), 4);
+            EXPECT_FALSE(prefs.Save());
+            EXPECT_EQ(log.Lines().back(), "prefs: not saved: " + refusal);
+        }
+        EXPECT_EQ(Entries(scratch.Path()), entriesBefore)
+            << "nothing moved, nothing made beside it";
+        EXPECT_EQ(fs::symlink_status(file).type(), typeBefore);
+        if (fs::is_directory(file)) {
+            EXPECT_EQ(ReadFile(file / "letter.txt"), "kept");
+        }
+    }
+}
+
+TEST_F(PrefsNotAFile, AFileALinkToOneAndNothingAtAllAreNotRefused) {
+    WriteFile(dir.Path() / "real.sqlite", "");
+    fs::create_symlink("real.sqlite", dir.Path() / "link.sqlite");
+    fs::create_symlink("missing.sqlite", dir.Path() / "dangling.sqlite");
+    for (const char* name : {"real.sqlite", "link.sqlite", "dangling.sqlite", "absent.sqlite"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Prefs::NotAFile(dir.Path() / name), std::nullopt);
+        log.Clear();
+        Prefs prefs(dir.Path() / name, log);
+        EXPECT_TRUE(prefs.IsPersistent());
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    }
+}
+
+// A file the player may read but not write: its values are there to play with, and the store
+// says at once, and at every save, that none of it is kept.
+class PrefsReadOnly : public PrefsTest {
+protected:
+    void MakeStore(const fs::path& path, const std::string& extraRows = "") {
+        {
+            Log quiet;
+            quiet.SetSinks({});
+            Prefs prefs(path, quiet);
+            prefs.SetInt("level", 7);
+            prefs.SetFloat("MusicVolume", 0.25f);
+            prefs.SetString("name", "Ana");
+            ASSERT_TRUE(prefs.Save());
+        }
+        if (!extraRows.empty()) MakeTable(path, "INSERT INTO prefs VALUES " + extraRows);
+    }
+};
+
+TEST_F(PrefsReadOnly, ItsValuesAreReadAndNothingIsWrittenOrLeftBeside) {
+    struct Case {
+        const char* what;
+        bool folderReadOnly;
+    } cases[] = {{"a read-only file", false}, {"a read-only file in a read-only folder", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ScratchDir scratch;
+        const fs::path folder = scratch.Path() / "data";
+        file = folder / "prefs.sqlite";
+        log.Clear();
+        MakeStore(file);
+        testing::MakeReadOnly(file);
+        if (c.folderReadOnly) testing::MakeReadOnly(folder);
+        const std::string bytes = ReadFile(file);
+        const auto entries = Entries(folder);
+        {
+            testing::ObeyFilePermissions obey;
+            Prefs prefs(file, log);
+            const std::string readOnly = "\"" + file.string() + "\" is read-only";
+            EXPECT_EQ(log.Lines(),
+                      (std::vector<std::string>{
+                          "prefs: " + readOnly +
+                          "; read its 3 preferences, but nothing will be saved this run"}));
+            EXPECT_FALSE(prefs.IsPersistent());
+            EXPECT_EQ(prefs.GetInt("level"), 7);
+            EXPECT_EQ(prefs.GetFloat("MusicVolume"), 0.25f);
+            EXPECT_EQ(prefs.GetString("name"), "Ana");
+            prefs.SetInt("level", 8);
+            EXPECT_EQ(prefs.GetInt("level"), 8);
+            EXPECT_FALSE(prefs.Save());
+            EXPECT_EQ(log.Lines().back(), "prefs: not saved: " + readOnly);
+        }
+        EXPECT_TRUE(ReadFile(file) == bytes);
+        EXPECT_EQ(Entries(folder), entries);
+        testing::MakeWritable(folder);
+    }
+}
+
+TEST_F(PrefsReadOnly, CommitsStillInTheWalAreRead) {
+    // What a kill leaves: the last save is in the -wal, not yet folded into the file.
+    const fs::path source = dir.Path() / "source.sqlite";
+    RawDb writer(source);
+    writer.Exec(std::string("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;") +
+                kGoodTable + "INSERT INTO prefs VALUES ('level', 1, 7), ('name', 3, 'Ana')");
+    fs::copy_file(source, file);
+    fs::copy_file(source.string() + "-wal", file.string() + "-wal");
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    testing::MakeReadOnly(file);
+    testing::MakeReadOnly(file.string() + "-wal");
+    const std::string wal = ReadFile(file.string() + "-wal");
+    const std::string bytes = ReadFile(file);
+    {
+        testing::ObeyFilePermissions obey;
+        auto prefs = Open();
+        EXPECT_EQ(prefs->GetInt("level"), 7);
+        EXPECT_EQ(prefs->GetString("name"), "Ana");
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("is read-only; read its 2 preferences"), std::string::npos)
+            << log.Lines()[0];
+    }
+    EXPECT_TRUE(ReadFile(file) == bytes);
+    EXPECT_TRUE(ReadFile(file.string() + "-wal") == wal);
+    EXPECT_FALSE(fs::exists(file.string() + "-shm"))
+        << "the index SQLite made to read the -wal must go";
+}
+
+TEST_F(PrefsReadOnly, ADamagedOneIsLeftAsItIs) {
+    WriteFile(file, RandomBytes(8192, 7));
+    testing::MakeReadOnly(file);
+    const std::string bytes = ReadFile(file);
+    {
+        testing::ObeyFilePermissions obey;
+        auto prefs = Open();
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("it is read-only and damaged"), std::string::npos)
+            << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find("left it untouched and running in memory"), std::string::npos)
+            << log.Lines()[0];
+        EXPECT_FALSE(prefs->IsPersistent());
+        EXPECT_FALSE(prefs->Save());
+    }
+    EXPECT_TRUE(ReadFile(file) == bytes);
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"prefs.sqlite"}));
+}
+
+TEST_F(PrefsReadOnly, ABadRowIsSkippedForTheRunAndStaysInTheFile) {
+    MakeStore(file, "('odd', 7, 1)");
+    testing::MakeReadOnly(file);
+    const std::string bytes = ReadFile(file);
+    {
+        testing::ObeyFilePermissions obey;
+        auto prefs = Open();
+        EXPECT_EQ(
+            log.Lines(),
+            (std::vector<std::string>{
+                "prefs: \"" + file.string() +
+                    "\" is read-only; read its 3 preferences, but nothing will be saved this run",
+                "prefs: \"" + file.string() +
+                    "\": 1 row cannot be read (key \"odd\" has an unknown type code 7); "
+                    "kept the 3 other preferences and skipped that row for this run (the file is "
+                    "read-only, so it "
+                    "stays as it is)"}));
+        EXPECT_EQ(prefs->GetInt("level"), 7);
+        EXPECT_FALSE(prefs->HasKey("odd"));
+    }
+    EXPECT_TRUE(ReadFile(file) == bytes);
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"prefs.sqlite"}));
 }
 
 // Files the store must not touch: it runs in memory for this run instead.
@@ -353,6 +715,68 @@ TEST_F(PrefsKill, AKilledSaveLeavesOneWholeGeneration) {
     }
     // How many kills fell between a commit and its report; shown in the XML/JSON output.
     RecordProperty("committedUnreported", committedUnreported);
+}
+
+// A child writes a generation and a bad row behind the store's back, then opens a store, which
+// copies the file aside and drops the row; it is killed at varied moments of that. The good rows
+// must never be lost, and whatever a kill left, the next store deals with it.
+[[noreturn]] void DropBadRowsForever(const fs::path& file, int reportFd) {
+    int generation = 0;
+    {
+        RawDb raw(file);
+        generation = static_cast<int>(
+            std::max(0LL, raw.Int("SELECT value FROM prefs WHERE key = 'generation'")));
+    }
+    for (++generation;; ++generation) {
+        {
+            RawDb raw(file);
+            std::string sql = "BEGIN; INSERT OR REPLACE INTO prefs VALUES ('bad', 7, " +
+                              std::to_string(generation) + ")";
+            for (int i = 0; i < kKillKeys; ++i)
+                sql += ", ('" + KillKey(i) + "', 1, " + std::to_string(generation * 1000 + i) + ")";
+            raw.Exec(sql + ", ('generation', 1, " + std::to_string(generation) + "); COMMIT");
+        }
+        Log quiet;
+        quiet.SetSinks({});
+        Prefs prefs(file, quiet);
+        if (prefs.HasKey("bad") || prefs.GetInt("generation") != generation) _exit(3);
+        if (write(reportFd, &generation, sizeof generation) != sizeof generation) _exit(4);
+    }
+}
+
+TEST_F(PrefsKill, AKillWhileBadRowsAreDroppedLosesNoGoodRow) {
+    MakeTable(file, kGoodTable);
+    Open();  // makes it the store's own file: WAL and the format number
+    const std::string salvaged =
+        "prefs: \"" + file.string() +
+        "\": 1 row cannot be read (key \"bad\" has an unknown type code 7); kept the " +
+        std::to_string(kKillKeys + 1) +
+        " other preferences, removed that row from the file and kept the file as it was in \"";
+    int inFile = 0;
+    int salvagedAfterKill = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const auto pause = static_cast<useconds_t>((round * 911) % 6000);
+        int last = inFile;
+        ASSERT_NO_FATAL_FAILURE(test::KillWriterAfter(
+            round % 3, pause, last, [&](int reportFd) { DropBadRowsForever(file, reportFd); }));
+        log.Clear();
+        auto prefs = Open();
+        ASSERT_LE(log.Lines().size(), 1u) << log.Lines().front();
+        if (!log.Lines().empty()) {
+            EXPECT_EQ(log.Lines()[0].rfind(salvaged, 0), 0u) << log.Lines()[0];
+            ++salvagedAfterKill;
+        }
+        EXPECT_FALSE(prefs->HasKey("bad"));
+        const int generation = prefs->GetInt("generation");
+        ASSERT_TRUE(generation == last || generation == last + 1)
+            << "file holds generation " << generation << ", last reported " << last;
+        inFile = generation;
+        for (int i = 0; i < kKillKeys && generation > 0; ++i)
+            ASSERT_EQ(prefs->GetInt(KillKey(i)), generation * 1000 + i) << KillKey(i);
+    }
+    // How many kills left the row for the next store; shown in the XML/JSON output.
+    RecordProperty("salvagedAfterKill", salvagedAfterKill);
 }
 
 }  // namespace

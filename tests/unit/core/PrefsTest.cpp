@@ -469,6 +469,25 @@ TEST_F(PrefsFile, FileOfANewerFormatIsLeftUntouched) {
     EXPECT_TRUE(FilesStartingWith("prefs.sqlite.damaged").empty());
 }
 
+TEST(PrefsInMemoryStore, HoldsValuesForTheRunAndRefusesToSave) {
+    Log log;
+    log.SetSinks({});
+    auto prefs = Prefs::InMemory(log);
+    EXPECT_TRUE(prefs->Path().empty());
+    EXPECT_FALSE(prefs->IsPersistent());
+    EXPECT_TRUE(prefs->Keys().empty());
+    prefs->SetInt("level", 3);
+    prefs->SetString("name", "Ana");
+    prefs->DeleteKey("name");
+    EXPECT_EQ(prefs->GetInt("level"), 3);
+    EXPECT_EQ(prefs->Keys(), (std::vector<std::string>{"level"}));
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(prefs->Save());
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "prefs: not saved: this run keeps its preferences in memory only"}));
+    EXPECT_EQ(prefs->GetInt("level"), 3);
+}
+
 // Saves and restores one environment variable around a test.
 class EnvVar {
 public:

@@ -8,9 +8,14 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +41,57 @@ inline std::string ReadFile(const fs::path& path) {
 inline void WriteFile(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// For its lifetime the calling thread obeys file permissions even when the tests run as root, whose
+// CAP_DAC_OVERRIDE would write a read-only file anyway and leave the read-only cases testing
+// nothing. Capabilities belong to a thread, and the store runs on the test's own.
+class ObeyFilePermissions {
+public:
+    ObeyFilePermissions() {
+        if (syscall(SYS_capget, &header_, saved_) != 0) {
+            ADD_FAILURE() << "capget: " << std::strerror(errno);
+            return;
+        }
+        __user_cap_data_struct lowered[2];
+        std::memcpy(lowered, saved_, sizeof saved_);
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        if (syscall(SYS_capset, &header_, lowered) != 0)
+            ADD_FAILURE() << "capset: " << std::strerror(errno);
+        else
+            lowered_ = true;
+    }
+    ~ObeyFilePermissions() {
+        if (lowered_) syscall(SYS_capset, &header_, saved_);
+    }
+    ObeyFilePermissions(const ObeyFilePermissions&) = delete;
+    ObeyFilePermissions& operator=(const ObeyFilePermissions&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
+inline void MakeReadOnly(const fs::path& path) {
+    using fs::perms;
+    const perms mode = perms::owner_read | perms::group_read | perms::others_read;
+    fs::permissions(path, fs::is_directory(path)
+                              ? mode | perms::owner_exec | perms::group_exec | perms::others_exec
+                              : mode);
+}
+
+inline void MakeWritable(const fs::path& path) {
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Every entry of a folder by name, sorted: what a run left beside the file.
+inline std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // A connection of its own to a prefs file, as another process (or a curious player) would have.

@@ -49,6 +49,18 @@ TEST_F(AnalyticsTest, EventsComeBackInOrderAndAreCounted) {
     }
 }
 
+TEST_F(AnalyticsTest, AnEmptyPathKeepsEverythingInMemoryWithoutAWord) {
+    LocalAnalytics analytics({}, log);
+    EXPECT_FALSE(analytics.IsPersistent());
+    analytics.LogEvent("level_start");
+    analytics.SetUserProperty("mode", "classic");
+    analytics.Flush();
+    EXPECT_EQ(analytics.Events(), (Strings{"level_start"}));
+    EXPECT_EQ(analytics.UserProperty("mode"), "classic");
+    EXPECT_TRUE(analytics.StoredEvents().empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(AnalyticsTest, MarkAndClearStartANewSpanButTheFileKeepsEverything) {
     auto analytics = Open();
     analytics->LogEvent("a");
