@@ -28,7 +28,8 @@ struct Bounds {
 };
 
 Bounds FrameCount() {
-    return {0, static_cast<double>(kMostFrames), false, true, "a whole number of frames from 0 to " + std::to_string(kMostFrames)};
+    const std::string what = "a whole number of frames from 0 to " + std::to_string(kMostFrames);
+    return {0, static_cast<double>(kMostFrames), false, true, what};
 }
 Bounds Seconds() { return {0, kLongestSeconds, false, false, "seconds from 0 to " + ShowFloat(kLongestSeconds)}; }
 
@@ -81,8 +82,8 @@ std::string CheckSleep(const Args& a, Reading&) {
 
 std::string CheckTimescale(const Args& a, Reading&) {
     double scale;
-    return NumberWithin(a, 2, "set timescale", {0, kFastestTimeScale, false, false, "a time scale from 0 to " + ShowFloat(kFastestTimeScale)},
-                        scale);
+    const Bounds b{0, kFastestTimeScale, false, false, "a time scale from 0 to " + ShowFloat(kFastestTimeScale)};
+    return NumberWithin(a, 2, "set timescale", b, scale);
 }
 
 std::string CheckAdsLatency(const Args& a, Reading&) {
