@@ -52,8 +52,9 @@ private:
 
 // The runner's commands and kinds of expectation are tables of entries: the word that names one,
 // an optional second word that picks a form of it ("pref set", "ads skip"; empty: any), the
-// fewest words the form takes (its own included), and its usage line. Reading a script checks
-// each line against the table before anything runs.
+// fewest words the form takes (its own included), and its usage line; a command also says the
+// most words it takes (0: any number). Reading a script checks each line against the table
+// before anything runs.
 template <class Entry>
 const Entry* FindEntry(std::span<const Entry> table, const Args& a) {
     const Entry* any = nullptr;
@@ -66,9 +67,10 @@ const Entry* FindEntry(std::span<const Entry> table, const Args& a) {
 }
 
 // What is wrong with the words by the table's measure ("" when they fit an entry); `what` names
-// the table's kind of entry in the message.
-template <class Entry>
-std::string CheckEntry(std::span<const Entry> table, const Args& a, std::string_view what) {
+// the table's kind of entry in the message. `carried` goes on to the entry's own check (what
+// reading keeps from line to line).
+template <class Entry, class... Carried>
+std::string CheckEntry(std::span<const Entry> table, const Args& a, std::string_view what, Carried&... carried) {
     const Entry* entry = FindEntry(table, a);
     if (!entry) {
         std::string forms;
@@ -78,8 +80,11 @@ std::string CheckEntry(std::span<const Entry> table, const Args& a, std::string_
         return "unknown " + std::string(what) + " " + Quote(a.Text(0) + (a.Has(1) ? " " + a.Text(1) : "")) + " (" + forms + ")";
     }
     if (a.Size() < entry->minWords) return Quote(a.Text(0)) + " needs more words (" + std::string(entry->usage) + ")";
+    if constexpr (requires(const Entry& e) { e.maxWords; })
+        if (entry->maxWords && a.Size() > entry->maxWords)
+            return Quote(a.Text(0)) + " has more words than it takes (" + std::string(entry->usage) + ")";
     if constexpr (requires(const Entry& e) { e.check; })
-        if (entry->check) return entry->check(a);
+        if (entry->check) return entry->check(a, carried...);
     return "";
 }
 

@@ -13,7 +13,83 @@
 
 namespace vt::script {
 
+double FramesFor(double seconds, double step) { return seconds > 0.0 ? std::ceil(seconds / step - 1e-6) : 0.0; }
+
 namespace {
+
+// ---------------------------------------------------------------- numbers, checked when read
+
+// What a number word may be: from `low` to `high`, `low` itself excluded when `aboveLow`, and a
+// whole number when `whole`; `what` says it in the message.
+struct Bounds {
+    double low, high;
+    bool aboveLow, whole;
+    std::string what;
+};
+
+Bounds FrameCount() {
+    const std::string what = "a whole number of frames from 0 to " + std::to_string(kMostFrames);
+    return {0, static_cast<double>(kMostFrames), false, true, what};
+}
+Bounds Seconds() { return {0, kLongestSeconds, false, false, "seconds from 0 to " + ShowFloat(kLongestSeconds)}; }
+
+// What is wrong with word i of the command `name` as a number within the bounds ("" when it is one).
+std::string NumberWithin(const Args& a, std::size_t i, std::string_view name, const Bounds& b, double& value) {
+    const bool fits = ParseNumber(a.Text(i), value) && value >= b.low && value <= b.high && !(b.aboveLow && value <= b.low) &&
+                      !(b.whole && value != std::floor(value));
+    return fits ? "" : Quote(name) + " takes " + b.what + ", not " + Quote(a.Text(i));
+}
+
+// A wait runs its frames at the step the lines before it set: at a tiny step a few hours would be
+// frames without end.
+std::string FramesOfWait(const Args& a, std::size_t i, double seconds, const Reading& reading) {
+    if (FramesFor(seconds, reading.step) <= static_cast<double>(kMostFrames)) return "";
+    return Quote(a.Text(i - 1) + " " + a.Text(i)) + " at a step of " + ShowFloat(reading.step) + " s runs more than the " +
+           std::to_string(kMostFrames) + " frames one command may run";
+}
+
+std::string CheckLoad(const Args& a, Reading&) {
+    double index;
+    if (!ParseNumber(a.Text(1), index)) return "";  // a scene's name
+    if (index != std::floor(index) || index < INT_MIN || index > INT_MAX)
+        return "\"load\" takes a scene name or a whole build index, not " + Quote(a.Text(1));
+    return "";
+}
+
+std::string CheckFrames(const Args& a, Reading&) {
+    double count;
+    return NumberWithin(a, 1, "frames", FrameCount(), count);
+}
+
+std::string CheckWait(const Args& a, Reading& reading) {
+    double seconds;
+    if (std::string error = NumberWithin(a, 1, "wait", Seconds(), seconds); !error.empty()) return error;
+    return FramesOfWait(a, 1, seconds, reading);
+}
+
+std::string CheckDt(const Args& a, Reading& reading) {
+    double step;
+    const Bounds b{0, kLongestStep, true, false, "a step of more than 0 and at most " + ShowFloat(kLongestStep) + " s"};
+    if (std::string error = NumberWithin(a, 1, "dt", b, step); !error.empty()) return error;
+    reading.step = step;
+    return "";
+}
+
+std::string CheckSleep(const Args& a, Reading&) {
+    double seconds;
+    return NumberWithin(a, 1, "sleep", Seconds(), seconds);
+}
+
+std::string CheckTimescale(const Args& a, Reading&) {
+    double scale;
+    const Bounds b{0, kFastestTimeScale, false, false, "a time scale from 0 to " + ShowFloat(kFastestTimeScale)};
+    return NumberWithin(a, 2, "set timescale", b, scale);
+}
+
+std::string CheckAdsLatency(const Args& a, Reading&) {
+    double seconds;
+    return NumberWithin(a, 2, "ads latency", Seconds(), seconds);
+}
 
 // ---------------------------------------------------------------- scenes and time
 
@@ -45,7 +121,14 @@ Args WaitedFor(const Args& a) {
     return e;
 }
 
-std::string CheckWaitUntil(const Args& a) { return CheckExpectation(WaitedFor(a)); }
+std::string CheckWaitUntil(const Args& a, Reading& reading) {
+    const Args expectation = WaitedFor(a);
+    if (std::string error = CheckExpectation(expectation); !error.empty()) return error;
+    if (expectation.Size() + 1 == a.Size()) return "";  // no `within`: the default limit
+    double seconds;
+    if (std::string error = NumberWithin(a, a.Size() - 1, "within", Seconds(), seconds); !error.empty()) return error;
+    return FramesOfWait(a, a.Size() - 1, seconds, reading);
+}
 
 void WaitUntil(Session& s, const Args& a) {
     const Args expectation = WaitedFor(a);
@@ -265,7 +348,7 @@ void RemoteSet(Session& s, const Args& a) {
 
 // ---------------------------------------------------------------- expectations and utilities
 
-std::string CheckExpect(const Args& a) { return CheckExpectation(a.From(1)); }
+std::string CheckExpect(const Args& a, Reading&) { return CheckExpectation(a.From(1)); }
 
 void Expect(Session& s, const Args& a) {
     std::string got;
@@ -293,59 +376,59 @@ void Dump(Session& s, const Args& a) { DumpObject(s, s.Obj(a.Text(1)), 0); }
 void LogClear(Session& s, const Args&) { s.App().GetLog().Clear(); }
 
 const Command kCommands[] = {
-    {"load", "", 2, "load SCENE", Load},
-    {"frames", "", 2, "frames N", Frames},
-    {"wait", "", 2, "wait SECONDS", Wait},
-    {"wait-until", "", 3, "wait-until EXPECTATION [within SECONDS]", WaitUntil, CheckWaitUntil},
-    {"dt", "", 2, "dt SECONDS", Dt},
-    {"sleep", "", 2, "sleep SECONDS", Sleep},
+    {"load", "", 2, 2, "load SCENE", Load, CheckLoad},
+    {"frames", "", 2, 2, "frames N", Frames, CheckFrames},
+    {"wait", "", 2, 2, "wait SECONDS", Wait, CheckWait},
+    {"wait-until", "", 3, 0, "wait-until EXPECTATION [within SECONDS]", WaitUntil, CheckWaitUntil},
+    {"dt", "", 2, 2, "dt SECONDS", Dt, CheckDt},
+    {"sleep", "", 2, 2, "sleep SECONDS", Sleep, CheckSleep},
 
-    {"prefs", "reset", 2, "prefs reset", PrefsReset},
-    {"pref", "set", 5, "pref set KEY int|float|string VALUE", PrefSet},
-    {"pref", "delete", 3, "pref delete KEY", PrefDelete},
-    {"pref", "save", 2, "pref save", PrefSave},
-    {"pref", "get", 3, "pref get KEY", PrefGet},
-    {"static", "set", 4, "static set Class.field VALUE", StaticSet},
-    {"static", "get", 3, "static get Class.field", StaticGet},
+    {"prefs", "reset", 2, 2, "prefs reset", PrefsReset},
+    {"pref", "set", 5, 5, "pref set KEY int|float|string VALUE", PrefSet},
+    {"pref", "delete", 3, 3, "pref delete KEY", PrefDelete},
+    {"pref", "save", 2, 2, "pref save", PrefSave},
+    {"pref", "get", 3, 3, "pref get KEY", PrefGet},
+    {"static", "set", 4, 4, "static set Class.field VALUE", StaticSet},
+    {"static", "get", 3, 3, "static get Class.field", StaticGet},
 
-    {"click", "", 2, "click TARGET", Click},
-    {"slide", "", 3, "slide TARGET VALUE", Slide},
-    {"type", "", 3, "type TARGET \"text\"", Type},
-    {"select", "", 2, "select TARGET", Select},
-    {"key", "back", 2, "key back", KeyBack},
-    {"key", "focus", 3, "key focus on|off", KeyFocus},
-    {"key", "", 2, "key NAME [down|up]", Key},
-    {"pad", "", 2, "pad NAME [down|up]", Pad},
-    {"drive", "release", 2, "drive release", DriveRelease},
-    {"drive", "", 3, "drive gas G brake B steer S [handbrake H]", Drive},
-    {"autopilot", "", 2, "autopilot on|off", Autopilot},
-    {"teleport", "", 4, "teleport TARGET to TARGET | teleport TARGET to X Y Z [yaw DEG]", Teleport},
+    {"click", "", 2, 2, "click TARGET", Click},
+    {"slide", "", 3, 3, "slide TARGET VALUE", Slide},
+    {"type", "", 3, 3, "type TARGET \"text\"", Type},
+    {"select", "", 2, 2, "select TARGET", Select},
+    {"key", "back", 2, 2, "key back", KeyBack},
+    {"key", "focus", 3, 3, "key focus on|off", KeyFocus},
+    {"key", "", 2, 3, "key NAME [down|up]", Key},
+    {"pad", "", 2, 3, "pad NAME [down|up]", Pad},
+    {"drive", "release", 2, 2, "drive release", DriveRelease},
+    {"drive", "", 3, 0, "drive gas G brake B steer S [handbrake H]", Drive},
+    {"autopilot", "", 2, 2, "autopilot on|off", Autopilot},
+    {"teleport", "", 4, 8, "teleport TARGET to TARGET | teleport TARGET to X Y Z [yaw DEG]", Teleport},
 
-    {"call", "", 2, "call TARGET.Operation [ARGS...]", Call},
-    {"get", "", 2, "get TARGET.field", Get},
-    {"set", "timescale", 3, "set timescale VALUE", SetTimescale},
-    {"set", "active", 4, "set active TARGET true|false", SetActive},
-    {"set", "fill", 4, "set fill TARGET VALUE", SetFill},
-    {"set", "enabled", 4, "set enabled COMPONENT true|false", SetEnabled},
-    {"set", "", 3, "set TARGET.field VALUE", SetField},
+    {"call", "", 2, 0, "call TARGET.Operation [ARGS...]", Call},
+    {"get", "", 2, 2, "get TARGET.field", Get},
+    {"set", "timescale", 3, 3, "set timescale VALUE", SetTimescale, CheckTimescale},
+    {"set", "active", 4, 4, "set active TARGET true|false", SetActive},
+    {"set", "fill", 4, 4, "set fill TARGET VALUE", SetFill},
+    {"set", "enabled", 4, 4, "set enabled COMPONENT true|false", SetEnabled},
+    {"set", "", 3, 3, "set TARGET.field VALUE", SetField},
 
-    {"ads", "fill", 3, "ads fill on|off", AdsFill},
-    {"ads", "complete", 2, "ads complete", AdsComplete},
-    {"ads", "skip", 2, "ads skip", AdsSkip},
-    {"ads", "latency", 3, "ads latency SECONDS", AdsLatency},
-    {"remote", "set", 4, "remote set NAME VALUE", RemoteSet},
+    {"ads", "fill", 3, 3, "ads fill on|off", AdsFill},
+    {"ads", "complete", 2, 2, "ads complete", AdsComplete},
+    {"ads", "skip", 2, 2, "ads skip", AdsSkip},
+    {"ads", "latency", 3, 3, "ads latency SECONDS", AdsLatency, CheckAdsLatency},
+    {"remote", "set", 4, 4, "remote set NAME VALUE", RemoteSet},
 
-    {"expect", "", 3, "expect EXPECTATION", Expect, CheckExpect},
+    {"expect", "", 3, 0, "expect EXPECTATION", Expect, CheckExpect},
 
-    {"print", "", 2, "print \"text\"", Print},
-    {"dump", "", 2, "dump TARGET", Dump},
-    {"log-clear", "", 1, "log-clear", LogClear},
+    {"print", "", 2, 2, "print \"text\"", Print},
+    {"dump", "", 2, 2, "dump TARGET", Dump},
+    {"log-clear", "", 1, 1, "log-clear", LogClear},
 };
 
 }  // namespace
 
 std::span<const Command> Commands() { return kCommands; }
 
-std::string CheckCommand(const Args& words) { return CheckEntry(Commands(), words, "command"); }
+std::string CheckCommand(const Args& words, Reading& reading) { return CheckEntry(Commands(), words, "command", reading); }
 
 }  // namespace vt::script

@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -16,8 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Reads a script's lines and checks each against the command tables, so that a script which
-// cannot run stops before anything of it has.
-bool ReadLines(std::istream& in, const std::string& name, std::vector<script::Line>& lines, std::ostream& out) {
+// cannot run stops before anything of it has. `reading` carries on from the files before.
+bool ReadLines(std::istream& in, const std::string& name, std::vector<script::Line>& lines, script::Reading& reading,
+               std::ostream& out) {
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {
@@ -29,22 +32,40 @@ bool ReadLines(std::istream& in, const std::string& name, std::vector<script::Li
             return false;
         }
         if (line.words.empty()) continue;
-        if (error = script::CheckCommand(script::Args(line.words)); !error.empty()) {
+        if (error = script::CheckCommand(script::Args(line.words), reading); !error.empty()) {
             out << "ERROR " << line.Where() << ": " << error << "\n" << std::flush;
             return false;
         }
         lines.push_back(std::move(line));
     }
+    if (in.bad()) {
+        out << "ERROR " << name << ":" << number + 1 << ": cannot be read past line " << number << "\n" << std::flush;
+        return false;
+    }
     return true;
 }
 
-bool ReadScript(const fs::path& file, std::vector<script::Line>& lines, std::ostream& out) {
-    std::ifstream in(file);
-    if (!in) {
-        out << "ERROR " << file.string() << ":0: cannot be read\n" << std::flush;
+// A folder opens as a stream that reads nothing: it would pass as an empty script, "0 passed".
+bool ReadScript(const fs::path& file, std::vector<script::Line>& lines, script::Reading& reading, std::ostream& out) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec) {
+        out << "ERROR " << file.string() << ":0: cannot be read (" << ec.message() << ")\n" << std::flush;
         return false;
     }
-    return ReadLines(in, file.string(), lines, out);
+    if (fs::is_directory(status)) {
+        out << "ERROR " << file.string() << ":0: is a folder, not a script\n" << std::flush;
+        return false;
+    }
+    errno = 0;
+    std::ifstream in(file);
+    if (!in) {
+        const int code = errno;
+        out << "ERROR " << file.string() << ":0: cannot be read" << (code ? " (" + std::string(std::strerror(code)) + ")" : "")
+            << "\n" << std::flush;
+        return false;
+    }
+    return ReadLines(in, file.string(), lines, reading, out);
 }
 
 // Plays the lines against one fresh game; the preferences live in a temporary folder unless the
@@ -94,15 +115,17 @@ ScriptResult Play(const std::vector<script::Line>& lines, const ScriptOptions& o
 
 int RunScripts(const std::vector<fs::path>& files, const ScriptOptions& options, std::ostream& out) {
     std::vector<script::Line> lines;
+    script::Reading reading;
     for (const auto& f : files)
-        if (!ReadScript(f, lines, out)) return 2;
+        if (!ReadScript(f, lines, reading, out)) return 2;
     return Play(lines, options, out).status;
 }
 
 ScriptResult RunScriptText(std::string_view text, const ScriptOptions& options, std::ostream& out, std::string_view name) {
     std::vector<script::Line> lines;
     std::istringstream in{std::string(text)};
-    if (!ReadLines(in, std::string(name), lines, out)) return ScriptResult{2, 0, 0};
+    script::Reading reading;
+    if (!ReadLines(in, std::string(name), lines, reading, out)) return ScriptResult{2, 0, 0};
     return Play(lines, options, out);
 }
 

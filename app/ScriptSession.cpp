@@ -12,7 +12,7 @@ namespace vt::script {
 
 Session::Session(const ScriptOptions& options, std::ostream& out, const std::filesystem::path& prefsFile)
     : options_(options), out_(out), app_(prefsFile, Engine::Settings{.waitForBackgroundLoads = true}),
-      host_(app_.GetEngine()), refs_(*this) {
+      host_(app_.GetEngine(), kFirstStep), refs_(*this) {
     if (!options.trace) app_.GetLog().SetSinks({});
     else {
         app_.GetLog().SetSinks({[this](std::string_view l) { out_ << "log: " << l << "\n" << std::flush; }});
@@ -84,8 +84,7 @@ void Session::RunFrames(std::uint64_t count) {
 
 void Session::RunFor(double seconds) {
     if (seconds <= 0.0) return;
-    // The slack keeps 10.5 s at 1/60 s from rounding up to a 631st frame.
-    const double frames = std::ceil(seconds / host_.Step() - 1e-6);
+    const double frames = FramesFor(seconds, host_.Step());
     RunFrames(frames >= 9.2e18 ? std::uint64_t{9200000000000000000ull} : static_cast<std::uint64_t>(frames));
 }
 

@@ -1,10 +1,13 @@
 // vantrell: the game's one program. Subcommands add the headless front ends; with none it runs
 // the game.
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -20,6 +23,12 @@
 #include "core/Prefs.h"
 
 namespace {
+
+// The most a run is asked for: --frames (a day and more at 60 frames a second), --bench-frames
+// (four lists of times are kept for them), demo --seconds (a day of game time).
+constexpr long long kMostFrames = 10'000'000;
+constexpr long long kMostBenchFrames = 1'000'000;
+constexpr double kLongestDemo = 24 * 3600.0;
 
 // Where the game's scene files are: $VANTRELL_ASSETS/scenes, or the source tree's.
 std::filesystem::path SceneDir() {
@@ -45,6 +54,45 @@ bool OffscreenVideo() {
     return driver && std::string(driver) == "offscreen";
 }
 
+// Counts and times on the command line say what they take, so that a mistyped one (negative,
+// a fraction, "nan", beyond what any run needs) is refused before anything starts, instead of
+// running forever or not at all.
+CLI::Validator WholeNumber(long long low, long long high, const std::string& what) {
+    const std::string wanted = "a whole number of " + what + " from " + std::to_string(low) + " to " + std::to_string(high);
+    return CLI::Validator(
+        [low, high, wanted](std::string& text) -> std::string {
+            long long value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+                return wanted + ", not \"" + text + "\"";
+            return "";
+        },
+        "INT in " + std::to_string(low) + ".." + std::to_string(high));
+}
+
+CLI::Validator Seconds(double most) {
+    std::ostringstream mostText;
+    mostText << most;
+    const std::string wanted = "a number of seconds more than 0 and at most " + mostText.str();
+    return CLI::Validator(
+        [most, wanted](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value <= 0 || value > most)
+                return wanted + ", not \"" + text + "\"";
+            return "";
+        },
+        "SECONDS in (0, " + mostText.str() + "]");
+}
+
+// A path given as "" would quietly stand for no path: the default (for --prefs, the player's own
+// preference file) or, for --screenshot, no picture. It is refused instead.
+void RefuseEmptyPath(const CLI::Option* option, const std::string& value, const std::string& without) {
+    if (option->count() > 0 && value.empty())
+        throw CLI::ValidationError(option->get_name(), "an empty path names no file; give one, or leave " +
+                                                           option->get_name() + " out for " + without);
+}
+
 int ListPrefs(vt::Prefs& prefs, const std::string& key) {
     auto print = [&](const std::string& k) {
         if (auto entry = prefs.Find(k))
@@ -67,7 +115,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"Vantrell: drive a coach bus through the city and along the highways."};
     cli.set_version_flag("--version", std::string("vantrell ") + VANTRELL_VERSION);
     std::string prefsPath;
-    cli.add_option("--prefs", prefsPath, "the stored-preference file (default: " + vt::Prefs::DefaultPath().string() + ")");
+    auto* prefsOption =
+        cli.add_option("--prefs", prefsPath, "the stored-preference file (default: " + vt::Prefs::DefaultPath().string() + ")");
 
     auto* prefsCmd = cli.add_subcommand("prefs", "print the stored preferences (all, or one key)");
     std::string prefsKey;
@@ -78,11 +127,11 @@ int main(int argc, char** argv) {
     vt::ScriptOptions scriptOptions;
     std::string scriptPrefs, scriptScenes;
     scriptCmd->add_option("FILE", scripts, "script files")->required();
-    scriptCmd->add_option("--prefs", scriptPrefs, "the stored-preference file (default: a temporary one)");
+    auto* scriptPrefsOption = scriptCmd->add_option("--prefs", scriptPrefs, "the stored-preference file (default: a temporary one)");
     scriptCmd->add_option("--seed", scriptOptions.seed, "seed of the random draws");
     scriptCmd->add_flag("--stop-on-fail", scriptOptions.stopOnFail, "stop at the first failed expectation");
     scriptCmd->add_flag("--trace", scriptOptions.trace, "print every command, log line and scene load");
-    scriptCmd->add_option("--scenes", scriptScenes, "the folder of the scene build list");
+    auto* scriptScenesOption = scriptCmd->add_option("--scenes", scriptScenes, "the folder of the scene build list");
 
     auto* checkCmd = cli.add_subcommand("check", "check scene files; one line per problem");
     std::vector<std::string> checkFiles;
@@ -95,10 +144,11 @@ int main(int argc, char** argv) {
     vt::WindowOptions window;
     cli.add_option("--mode", modeName, "classic, highway or multiplayer (default: classic)");
     cli.add_option("--level", window.level, "the level of that mode (default: 1)");
-    cli.add_option("--screenshot", window.screenshot, "render --frames frames, save this PNG and quit");
-    cli.add_option("--frames", window.frames, "quit after this many frames");
+    auto* screenshotOption = cli.add_option("--screenshot", window.screenshot, "render --frames frames, save this PNG and quit");
+    cli.add_option("--frames", window.frames, "quit after this many frames")->check(WholeNumber(1, kMostFrames, "frames"));
     cli.add_option("--bench-frames", window.benchFrames,
-                   "render this many frames unthrottled on the autopilot and print their times");
+                   "render this many frames unthrottled on the autopilot and print their times")
+        ->check(WholeNumber(1, kMostBenchFrames, "frames"));
     cli.add_flag("--autopilot", window.autopilot, "confirm the level and let the bus drive its route");
     cli.add_option("--quality", window.quality, "graphics quality to keep: low, medium or high");
 
@@ -107,9 +157,17 @@ int main(int argc, char** argv) {
     std::string demoMode = "classic";
     demoCmd->add_option("--mode", demoMode, "classic, highway or multiplayer (default: classic)");
     demoCmd->add_option("--level", demo.level, "the level of that mode (default: 1)");
-    demoCmd->add_option("--seconds", demo.seconds, "how much game time to play (default: 60)");
+    demoCmd->add_option("--seconds", demo.seconds, "how much game time to play (default: 60)")->check(Seconds(kLongestDemo));
 
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+        RefuseEmptyPath(prefsOption, prefsPath, "the default file");
+        RefuseEmptyPath(scriptPrefsOption, scriptPrefs, "a temporary file");
+        RefuseEmptyPath(scriptScenesOption, scriptScenes, "the game's scenes");
+        RefuseEmptyPath(screenshotOption, window.screenshot, "no picture");
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
 
     if (*scriptCmd) {
         if (!scriptPrefs.empty()) scriptOptions.prefs = scriptPrefs;

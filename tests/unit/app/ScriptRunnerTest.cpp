@@ -9,6 +9,7 @@
 
 #include "app/ScriptTarget.h"
 #include "platform/runtime/Reflection.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/runtime/Fixture.h"
 
 namespace vt {
@@ -166,6 +167,70 @@ TEST(ScriptRunner, AScriptThatCannotRunIsRefusedWhenReadWithTheFormItMisses) {
     }
 }
 
+// A number no run can mean (negative, a fraction where frames are counted, beyond the runner's
+// limits, not finite, or more of them than the command takes) stops the script when it is read:
+// nothing of it runs, not even the line before.
+TEST(ScriptRunner, ANumberNoRunCanMeanIsRefusedWhenReadWithWhatTheCommandTakes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"frames 1e20", "\"frames\" takes a whole number of frames from 0 to 10000000, not \"1e20\""},
+        {"frames -1", "\"frames\" takes a whole number of frames from 0 to 10000000, not \"-1\""},
+        {"frames 1.5", "\"frames\" takes a whole number of frames from 0 to 10000000, not \"1.5\""},
+        {"frames nan", "\"frames\" takes a whole number of frames from 0 to 10000000, not \"nan\""},
+        {"frames 1 2 3", "\"frames\" has more words than it takes (frames N)"},
+        {"wait 1e308", "\"wait\" takes seconds from 0 to 21600, not \"1e308\""},
+        {"wait -1", "\"wait\" takes seconds from 0 to 21600, not \"-1\""},
+        {"load 1.5", "\"load\" takes a scene name or a whole build index, not \"1.5\""},
+        {"load Yard Empty", "\"load\" has more words than it takes (load SCENE)"},
+        {"dt 1e30", "\"dt\" takes a step of more than 0 and at most 1 s, not \"1e30\""},
+        {"dt 0", "\"dt\" takes a step of more than 0 and at most 1 s, not \"0\""},
+        {"set timescale 1e30", "\"set timescale\" takes a time scale from 0 to 100, not \"1e30\""},
+        {"set timescale -0.5", "\"set timescale\" takes a time scale from 0 to 100, not \"-0.5\""},
+        {"sleep -1", "\"sleep\" takes seconds from 0 to 21600, not \"-1\""},
+        {"ads latency inf", "\"ads latency\" takes seconds from 0 to 21600, not \"inf\""},
+        {"wait-until exists BUS false within -1", "\"within\" takes seconds from 0 to 21600, not \"-1\""},
+        // A wait is measured in the frames it runs at the step the lines before it set.
+        {"dt 0.0001\nwait 1001", "\"wait 1001\" at a step of 0.0001 s runs more than the 10000000 frames one command may run"},
+        {"dt 0.0001\nwait-until exists BUS false within 2000",
+         "\"within 2000\" at a step of 0.0001 s runs more than the 10000000 frames one command may run"},
+    };
+    for (const auto& [line, error] : cases) {
+        const std::string script = std::string("load Yard\n") + line + "\nprint after";
+        const Played run = Play(script);
+        EXPECT_EQ(run.status, 2) << script;
+        const std::string where = std::string(line).find('\n') == std::string::npos ? "t.vts:2" : "t.vts:3";
+        EXPECT_EQ(run.out, "ERROR " + where + ": " + error + "\n") << script;
+    }
+}
+
+// The limits themselves are numbers a script may write, and a `dt` before a wait is what the
+// wait is measured at.
+TEST(ScriptRunner, NumbersAtTheLimitsStillRun) {
+    const Played run = Play(
+        "load 0\nframes 0\nwait 0\nsleep 0\nads latency 0\nset timescale 0\nset timescale 100\ndt 1\nwait 3\n"
+        "set timescale 1\ndt 0.5\nwait-until exists BUS false within 1\nexpect exists BUS true");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.out, "FAIL t.vts:12: wait-until exists BUS false within 1 \u2014 got true\n1 passed, 1 failed\n");
+}
+
+// A path given to the runner that is no script file is an error before anything runs, never an
+// empty script's "0 passed, 0 failed".
+TEST(ScriptRunner, AScriptPathThatIsNoFileIsAnErrorNotAnEmptyScript) {
+    test::TempDir dir("vt-scripts");
+    const auto good = dir.Write("good.vts", "load Yard\nexpect exists BUS true\n");
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {dir.Path(), "ERROR " + dir.Path().string() + ":0: is a folder, not a script\n"},
+        {dir / "missing.vts", "ERROR " + (dir / "missing.vts").string() + ":0: cannot be read (No such file or directory)\n"},
+        {dir / "good.vts" / "x.vts", "ERROR " + (dir / "good.vts" / "x.vts").string() + ":0: cannot be read (Not a directory)\n"},
+    };
+    ScriptOptions options;
+    options.sceneDir = std::filesystem::path(VANTRELL_TEST_FIXTURES) / "scenes";
+    for (const auto& [path, want] : cases) {
+        std::ostringstream out;
+        EXPECT_EQ(RunScripts({good, path}, options, out), 2) << path;
+        EXPECT_EQ(out.str(), want);
+    }
+}
+
 TEST(ScriptRunner, ARunStopsAtItsBoundsBeforeTheFrameThatWouldPassThem) {
     struct Case {
         const char* script;
@@ -175,10 +240,11 @@ TEST(ScriptRunner, ARunStopsAtItsBoundsBeforeTheFrameThatWouldPassThem) {
     const Case cases[] = {
         {"load Yard\nframes 100000\nprint after", {.frames = 30},
          "STOP t.vts:2: frames 100000 \u2014 the run's bound of 30 frames is reached\n0 passed, 0 failed\n"},
-        // One frame at this step would run fifty thousand physics steps: it is never started.
-        {"load Yard\ndt 1000\nframes 1\nprint after", {.gameSeconds = 60},
-         "STOP t.vts:3: frames 1 \u2014 the run's bound of 60 s of game time is reached\n0 passed, 0 failed\n"},
-        {"load Yard\nset timescale 1e300\nwait 1", {.gameSeconds = 60},
+        // One frame at this step and time scale would run five thousand physics steps, past the
+        // bound: it is never started.
+        {"load Yard\ndt 1\nset timescale 100\nframes 1\nprint after", {.gameSeconds = 60},
+         "STOP t.vts:4: frames 1 \u2014 the run's bound of 60 s of game time is reached\n0 passed, 0 failed\n"},
+        {"load Yard\nset timescale 100\nwait 1", {.gameSeconds = 60},
          "STOP t.vts:3: wait 1 \u2014 the run's bound of 60 s of game time is reached\n0 passed, 0 failed\n"},
         {"sleep 100\nprint after", {.sleepSeconds = 0.01},
          "STOP t.vts:1: sleep 100 \u2014 the run's bound of 0.01 s of sleep is reached\n0 passed, 0 failed\n"},
