@@ -144,6 +144,53 @@ TEST(SceneFiles, EveryFaultIsNamedWithFileObjectAndField) {
     }
 }
 
+// Small prefabs that place each other many times over would expand to more than memory holds;
+// the scene is measured first and refused whole, naming the scene's object and its prefab.
+TEST(SceneFiles, AScenePastTheObjectOrValueLimitIsRefusedBeforeItIsExpanded) {
+    const TypeRegistry types = MakeTypes();
+    struct Case {
+        const char* what;
+        int chain;      // prefabs p1..pN, each placing the next `copies` times
+        int copies;
+        std::string leafFields;  // a Label's fields on the last prefab's object
+        int instances;  // objects of the scene placing p1
+        const char* expected;
+    };
+    std::string bigList = "[";
+    for (int i = 0; i < 3000; ++i) bigList += (i ? ", " : "") + std::to_string(i);
+    bigList += "]";
+    const Case cases[] = {
+        {"eight prefabs, each placing the next six times", 8, 6, "", 1,
+         "scene.json: Top0: prefab \"p1\" takes the scene past 100000 objects (it expands to 335923 here), so the scene is not built"},
+        {"the third copy of a prefab of 40000 objects", 2, 40000, "", 3,
+         "scene.json: Top2: prefab \"p1\" takes the scene past 100000 objects (it expands to 40001 here)"},
+        {"a thousand copies of a prefab with a long list", 1, 0, "{\"text\": " + bigList + "}", 1000,
+         "prefab \"p1\" takes the scene past 2000000 JSON values (it expands to 30"},
+    };
+    for (const Case& c : cases) {
+        Files files;
+        for (int i = 1; i <= c.chain; ++i) {
+            std::string children;
+            for (int k = 0; i < c.chain && k < c.copies; ++k)
+                children += std::string(k ? ", " : "") + "{\"name\": \"c" + std::to_string(k) + "\", \"prefab\": \"p" +
+                            std::to_string(i + 1) + "\"}";
+            const std::string components =
+                i == c.chain && !c.leafFields.empty() ? ", \"components\": [{\"type\": \"Label\", \"fields\": " + c.leafFields + "}]" : "";
+            files.Write("prefabs/p" + std::to_string(i) + ".json", "{\"object\": {\"name\": \"P" + std::to_string(i) +
+                                                                     "\"" + components + ", \"children\": [" + children + "]}}");
+        }
+        std::string objects;
+        for (int k = 0; k < c.instances; ++k)
+            objects += std::string(k ? ", " : "") + "{\"name\": \"Top" + std::to_string(k) + "\", \"prefab\": \"p1\"}";
+        const auto scene = files.Write("scene.json", "{\"objects\": [" + objects + "]}");
+        std::vector<SceneProblem> problems;
+        EXPECT_EQ(SceneFile::Read(scene, types, nullptr, problems), nullptr) << c.what;
+        EXPECT_EQ(problems.size(), 1u) << c.what;
+        if (problems.empty()) continue;
+        EXPECT_NE(problems[0].Line().find(c.expected), std::string::npos) << c.what << ": " << problems[0].Line();
+    }
+}
+
 TEST(SceneFiles, ABrokenSceneFailsToLoadWithItsProblemsAndTheOldSceneStays) {
     Files files;
     const auto bad = files.Write("bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Wizard"}, {"type": "Label", "fields": {"text": []}}]}]})");
