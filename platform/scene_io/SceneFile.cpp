@@ -506,34 +506,65 @@ ScenePreparer SceneFilePreparer(fs::path file, const TypeRegistry& types, AssetL
     };
 }
 
-std::vector<SceneProblem> AddBuildList(Engine& engine, const fs::path& sceneDir, const TypeRegistry& types, AssetLookup assets) {
-    std::vector<SceneProblem> problems;
+std::vector<BuildListEntry> ReadBuildList(const fs::path& sceneDir, std::vector<SceneProblem>& problems) {
+    std::vector<BuildListEntry> entries;
     const fs::path listFile = sceneDir / "buildlist.json";
     std::string error;
     const std::string text = ReadText(listFile, error);
     if (!error.empty()) {
         problems.push_back({listFile.string(), "", "", error});
-        return problems;
+        return entries;
     }
     std::optional<Json> parsed = ParseJson(text, listFile.string(), problems);
-    if (!parsed) return problems;
+    if (!parsed) return entries;
     const Json& j = *parsed;
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
         problems.push_back({listFile.string(), "", "", "the build list holds {\"scenes\": [{\"name\", \"file\"}, ...]}"});
-        return problems;
+        return entries;
     }
+    if (j["scenes"].empty()) problems.push_back({listFile.string(), "", "", "the build list names no scene"});
     for (const auto& entry : j["scenes"]) {
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("file") ||
             !entry["file"].is_string()) {
             problems.push_back({listFile.string(), "", "", "every scene entry needs a \"name\" and a \"file\""});
             continue;
         }
+        const std::string name = entry["name"].get<std::string>();
         const std::string fileName = entry["file"].get<std::string>();
         if (fileName.find("..") != std::string::npos || fs::path(fileName).is_absolute()) {
             problems.push_back({listFile.string(), "", "", "scene file \"" + fileName + "\" must lie in the scene folder"});
             continue;
         }
-        engine.AddScene(entry["name"].get<std::string>(), SceneFilePreparer(sceneDir / fileName, types, assets));
+        BuildListEntry& added = entries.emplace_back(BuildListEntry{name, sceneDir / fileName, {}});
+        // Only the kind of file is looked at here: a folder or a pipe would make the loader wait
+        // for a scene that never comes.
+        std::error_code ec;
+        const fs::file_status status = fs::status(added.file, ec);
+        std::string what;
+        if (!fs::exists(status))
+            what = "is not there";
+        else if (fs::is_directory(status))
+            what = "is a folder";
+        else if (!fs::is_regular_file(status))
+            what = "is not a plain file";
+        if (!what.empty()) {
+            added.problem = {listFile.string(), "", "",
+                             "scene \"" + name + "\": " + added.file.string() + " " + what + ", so the scene cannot be loaded"};
+            problems.push_back(added.problem);
+        }
+    }
+    return entries;
+}
+
+std::vector<SceneProblem> AddBuildList(Engine& engine, const fs::path& sceneDir, const TypeRegistry& types, AssetLookup assets) {
+    std::vector<SceneProblem> problems;
+    for (BuildListEntry& entry : ReadBuildList(sceneDir, problems)) {
+        // A scene that cannot be loaded keeps its place, so the ones after it keep their numbers,
+        // and asking for it says why.
+        if (!entry.problem.message.empty())
+            engine.AddScene(entry.name, [problem = entry.problem]() -> SceneBuilder { throw SceneError({problem}); });
+        else
+            engine.AddScene(entry.name, SceneFilePreparer(entry.file, types, assets));
     }
     return problems;
 }

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "../core/PrefsTestSupport.h"
 #include "../runtime/Fixture.h"
 
@@ -219,6 +221,60 @@ TEST(SceneFiles, TheBuildListNamesTheScenesInOrder) {
     EXPECT_EQ(f.engine.SceneCount(), 1);
     EXPECT_TRUE(f.engine.LoadScene(0));
     EXPECT_EQ(SceneFilesIn(files.dir.Path()).size(), 1u) << "the build list itself is not a scene";
+}
+
+// Every way the build list can fail the game is a problem with the list's name; a scene whose file
+// is missing or is no plain file keeps its place, and loading it says why instead of waiting on a
+// pipe or reading a folder.
+TEST(SceneFiles, ABuildListTheGameCannotUseIsSaidSo) {
+    struct Case {
+        const char* what;
+        std::string list;       // buildlist.json's text; empty: no such file
+        const char* expected;   // a part of the first problem
+        int scenes;             // the build list's length in the engine
+        int refused;            // a scene that loads with the problem, or -1
+    };
+    const std::string absolute = "/etc/hostname";
+    const Case cases[] = {
+        {"no build list", "", "buildlist.json: cannot be read", 0, -1},
+        {"not JSON", "scenes: level.json", "buildlist.json: not valid JSON", 0, -1},
+        {"an empty file", " ", "buildlist.json: not valid JSON", 0, -1},
+        {"a list, not an object", R"([{"name": "Splash", "file": "level.json"}])", "the build list holds", 0, -1},
+        {"scenes not a list", R"({"scenes": {"name": "Splash"}})", "the build list holds", 0, -1},
+        {"no scene", R"({"scenes": []})", "buildlist.json: the build list names no scene", 0, -1},
+        {"an entry without a file", R"({"scenes": [{"name": "Splash"}]})", "needs a \"name\" and a \"file\"", 0, -1},
+        {"a file outside the folder", R"({"scenes": [{"name": "Splash", "file": "../x.json"}]})",
+         "scene file \"../x.json\" must lie in the scene folder", 0, -1},
+        {"an absolute path", R"({"scenes": [{"name": "Splash", "file": ")" + absolute + R"("}]})",
+         "scene file \"/etc/hostname\" must lie in the scene folder", 0, -1},
+        {"a file that is not there",
+         R"({"scenes": [{"name": "Splash", "file": "level.json"}, {"name": "Gone", "file": "gone.json"}, {"name": "Last", "file": "level.json"}]})",
+         "buildlist.json: scene \"Gone\": ", 3, 1},
+        {"a folder", R"({"scenes": [{"name": "Folder", "file": "folder.json"}, {"name": "Splash", "file": "level.json"}]})",
+         "folder.json is a folder, so the scene cannot be loaded", 2, 0},
+        {"a pipe", R"({"scenes": [{"name": "Pipe", "file": "pipe.json"}, {"name": "Splash", "file": "level.json"}]})",
+         "pipe.json is not a plain file, so the scene cannot be loaded", 2, 0},
+    };
+    const TypeRegistry types = MakeTypes();
+    for (const Case& c : cases) {
+        Files files;
+        files.Write("prefabs/bus.json", kBusPrefab);
+        files.Write("level.json", kGood);
+        std::filesystem::create_directory(files.dir / "folder.json");
+        ASSERT_EQ(::mkfifo((files.dir / "pipe.json").c_str(), 0600), 0);
+        if (!c.list.empty()) files.Write("buildlist.json", c.list);
+        EngineFixture f;
+        const auto problems = AddBuildList(f.engine, files.dir.Path(), types, nullptr);
+        EXPECT_EQ(problems.size(), 1u) << c.what;
+        if (problems.empty()) continue;  // the pipe would be opened below, and wait for ever
+        EXPECT_NE(problems[0].Line().find(c.expected), std::string::npos) << c.what << ": " << problems[0].Line();
+        EXPECT_EQ(f.engine.SceneCount(), c.scenes) << c.what;
+        if (c.refused < 0) continue;
+        EXPECT_FALSE(f.engine.LoadScene(c.refused)) << c.what;
+        EXPECT_TRUE(f.log.Contains(problems[0].Line())) << c.what;
+        EXPECT_TRUE(f.engine.LoadScene(c.scenes - 1)) << c.what << ": the scenes after it keep their numbers";
+        EXPECT_EQ(f.engine.SceneName(c.scenes - 1), c.scenes == 3 ? "Last" : "Splash");
+    }
 }
 
 }  // namespace
