@@ -523,19 +523,25 @@ std::vector<BuildListEntry> ReadBuildList(const fs::path& sceneDir, std::vector<
         return entries;
     }
     if (j["scenes"].empty()) problems.push_back({listFile.string(), "", "", "the build list names no scene"});
+    // Every entry keeps its place, a broken one too: the game asks for scenes by their number.
     for (const auto& entry : j["scenes"]) {
+        BuildListEntry& added = entries.emplace_back();
+        auto refuse = [&](std::string message) {
+            added.problem = {listFile.string(), "", "", std::move(message)};
+            problems.push_back(added.problem);
+        };
+        if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) added.name = entry["name"].get<std::string>();
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("file") ||
             !entry["file"].is_string()) {
-            problems.push_back({listFile.string(), "", "", "every scene entry needs a \"name\" and a \"file\""});
+            refuse("every scene entry needs a \"name\" and a \"file\"");
             continue;
         }
-        const std::string name = entry["name"].get<std::string>();
         const std::string fileName = entry["file"].get<std::string>();
         if (fileName.find("..") != std::string::npos || fs::path(fileName).is_absolute()) {
-            problems.push_back({listFile.string(), "", "", "scene file \"" + fileName + "\" must lie in the scene folder"});
+            refuse("scene file \"" + fileName + "\" must lie in the scene folder");
             continue;
         }
-        BuildListEntry& added = entries.emplace_back(BuildListEntry{name, sceneDir / fileName, {}});
+        added.file = sceneDir / fileName;
         // Only the kind of file is looked at here: a folder or a pipe would make the loader wait
         // for a scene that never comes.
         std::error_code ec;
@@ -547,11 +553,8 @@ std::vector<BuildListEntry> ReadBuildList(const fs::path& sceneDir, std::vector<
             what = "is a folder";
         else if (!fs::is_regular_file(status))
             what = "is not a plain file";
-        if (!what.empty()) {
-            added.problem = {listFile.string(), "", "",
-                             "scene \"" + name + "\": " + added.file.string() + " " + what + ", so the scene cannot be loaded"};
-            problems.push_back(added.problem);
-        }
+        if (!what.empty())
+            refuse("scene \"" + added.name + "\": " + added.file.string() + " " + what + ", so the scene cannot be loaded");
     }
     return entries;
 }
@@ -560,7 +563,7 @@ std::vector<SceneProblem> AddBuildList(Engine& engine, const fs::path& sceneDir,
     std::vector<SceneProblem> problems;
     for (BuildListEntry& entry : ReadBuildList(sceneDir, problems)) {
         // A scene that cannot be loaded keeps its place, so the ones after it keep their numbers,
-        // and asking for it says why.
+        // and asking for it says why; its file is never opened.
         if (!entry.problem.message.empty())
             engine.AddScene(entry.name, [problem = entry.problem]() -> SceneBuilder { throw SceneError({problem}); });
         else

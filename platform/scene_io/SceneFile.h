@@ -74,21 +74,21 @@ private:
 // throws SceneError with every problem, or hands back the builder.
 ScenePreparer SceneFilePreparer(std::filesystem::path file, const TypeRegistry& types, AssetLookup assets);
 
-// One scene of the build list; `problem` says why its file cannot be loaded (not there, a folder,
-// not a plain file), empty when it is a file.
+// One scene of the build list; `problem` says why it cannot be loaded (the entry lacks a name or a
+// file, the file lies outside the scene folder, is not there, is a folder or no plain file), and
+// is empty when it can.
 struct BuildListEntry {
     std::string name;
     std::filesystem::path file;
     SceneProblem problem;
 };
 
-// Reads assets/scenes/buildlist.json ({"scenes": [{"name": ..., "file": ...}, ...]}): its scenes in
-// order, and in `problems` everything wrong with the list and with each entry. An entry without a
-// name and a file, or with a file outside the scene folder, is left out.
+// Reads assets/scenes/buildlist.json ({"scenes": [{"name": ..., "file": ...}, ...]}): every entry in
+// order, and in `problems` everything wrong with the list and with each entry.
 std::vector<BuildListEntry> ReadBuildList(const std::filesystem::path& sceneDir, std::vector<SceneProblem>& problems);
 
-// Adds each scene of the build list to the engine's in order; a scene whose file cannot be loaded
-// is there, and loading it fails with the reason. Problems with the list are returned.
+// Adds each scene of the build list to the engine's in order; a scene that cannot be loaded keeps
+// its number, and loading it fails with the reason. Problems with the list are returned.
 std::vector<SceneProblem> AddBuildList(Engine& engine, const std::filesystem::path& sceneDir, const TypeRegistry& types,
                                        AssetLookup assets);
 

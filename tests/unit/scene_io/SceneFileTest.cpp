@@ -218,7 +218,10 @@ TEST(SceneFiles, TheBuildListNamesTheScenesInOrder) {
     const auto problems = AddBuildList(f.engine, files.dir.Path(), types, nullptr);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].Line().find("must lie in the scene folder"), std::string::npos);
-    EXPECT_EQ(f.engine.SceneCount(), 1);
+    // The refused entry keeps its number, and asking for it gives the reason.
+    EXPECT_EQ(f.engine.SceneCount(), 2);
+    EXPECT_FALSE(f.engine.LoadScene(1));
+    EXPECT_TRUE(f.log.Contains(problems[0].Line()));
     EXPECT_TRUE(f.engine.LoadScene(0));
     EXPECT_EQ(SceneFilesIn(files.dir.Path()).size(), 1u) << "the build list itself is not a scene";
 }
@@ -242,11 +245,12 @@ TEST(SceneFiles, ABuildListTheGameCannotUseIsSaidSo) {
         {"a list, not an object", R"([{"name": "Splash", "file": "level.json"}])", "the build list holds", 0, -1},
         {"scenes not a list", R"({"scenes": {"name": "Splash"}})", "the build list holds", 0, -1},
         {"no scene", R"({"scenes": []})", "buildlist.json: the build list names no scene", 0, -1},
-        {"an entry without a file", R"({"scenes": [{"name": "Splash"}]})", "needs a \"name\" and a \"file\"", 0, -1},
-        {"a file outside the folder", R"({"scenes": [{"name": "Splash", "file": "../x.json"}]})",
-         "scene file \"../x.json\" must lie in the scene folder", 0, -1},
-        {"an absolute path", R"({"scenes": [{"name": "Splash", "file": ")" + absolute + R"("}]})",
-         "scene file \"/etc/hostname\" must lie in the scene folder", 0, -1},
+        {"an entry without a file", R"({"scenes": [{"name": "NoFile"}, {"name": "Splash", "file": "level.json"}]})",
+         "needs a \"name\" and a \"file\"", 2, 0},
+        {"a file outside the folder", R"({"scenes": [{"name": "Up", "file": "../x.json"}, {"name": "Splash", "file": "level.json"}]})",
+         "scene file \"../x.json\" must lie in the scene folder", 2, 0},
+        {"an absolute path", R"({"scenes": [{"name": "Abs", "file": ")" + absolute + R"("}, {"name": "Splash", "file": "level.json"}]})",
+         "scene file \"/etc/hostname\" must lie in the scene folder", 2, 0},
         {"a file that is not there",
          R"({"scenes": [{"name": "Splash", "file": "level.json"}, {"name": "Gone", "file": "gone.json"}, {"name": "Last", "file": "level.json"}]})",
          "buildlist.json: scene \"Gone\": ", 3, 1},
