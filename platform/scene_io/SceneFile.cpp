@@ -306,7 +306,7 @@ struct Expander {
             if (out.contains(key) && !detail::ReadVec(out[key], tmp, 3))
                 Problem(path, std::string("\"") + key + "\" must be a list of 3 numbers");
         }
-        ++count;
+        if (!in.contains("prefab")) ++count;  // a prefab's object was counted as it was expanded
         // Children: the prefab's (already expanded) first, then the scene's own.
         const std::string childParent = Join(parentPath, out["name"].get<std::string>());
         if (in.contains("children") && in["children"].is_array()) {

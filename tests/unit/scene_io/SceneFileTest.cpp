@@ -193,6 +193,24 @@ TEST(SceneFiles, AScenePastTheObjectOrValueLimitIsRefusedBeforeItIsExpanded) {
     }
 }
 
+// Right at the limit a scene is built, and counts each object it builds once.
+TEST(SceneFiles, ASceneOfAsManyObjectsAsTheLimitIsBuilt) {
+    Files files;
+    std::string children;
+    for (int k = 0; k < 49999; ++k) children += std::string(k ? ", " : "") + "{\"name\": \"c" + std::to_string(k) + "\"}";
+    files.Write("prefabs/yard.json", "{\"object\": {\"name\": \"Yard\", \"children\": [" + children + "]}}");
+    const auto scene = files.Write("scene.json", R"({"objects": [{"name": "A", "prefab": "yard"}, {"name": "B", "prefab": "yard"}]})");
+    const TypeRegistry types = MakeTypes();
+    std::vector<SceneProblem> problems;
+    const auto read = SceneFile::Read(scene, types, nullptr, problems);
+    ASSERT_NE(read, nullptr) << (problems.empty() ? "" : problems[0].Line());
+    EXPECT_EQ(read->ObjectCount(), 100000u);
+    EngineFixture f;
+    f.engine.Build([&] { read->Build(f.engine, problems); });
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(f.engine.ObjectCount(), 100000u);
+}
+
 TEST(SceneFiles, ABrokenSceneFailsToLoadWithItsProblemsAndTheOldSceneStays) {
     Files files;
     const auto bad = files.Write("bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Wizard"}, {"type": "Label", "fields": {"text": []}}]}]})");
