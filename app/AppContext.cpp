@@ -78,6 +78,12 @@ std::vector<std::string> AppContext::LoadBuildList(const std::filesystem::path& 
 }
 
 std::vector<std::string> AppContext::LoadAssets(const std::filesystem::path& assetRoot) {
+    std::vector<std::string> lines = LoadData(assetRoot);
+    for (auto& line : LoadBuildList(assetRoot / "scenes")) lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> AppContext::LoadData(const std::filesystem::path& assetRoot) {
     std::vector<std::string> lines;
     const auto clips = assetRoot / "audio" / "clips.json";
     if (std::filesystem::exists(clips))
@@ -100,7 +106,6 @@ std::vector<std::string> AppContext::LoadAssets(const std::filesystem::path& ass
             lines.push_back(std::move(line));
         }
     }
-    for (auto& line : LoadBuildList(assetRoot / "scenes")) lines.push_back(std::move(line));
     return lines;
 }
 

@@ -51,6 +51,8 @@ public:
     // The game's data under the root: audio/clips.json, audio/mixers.json and
     // config/services.json (when there), and scenes/buildlist.json.
     std::vector<std::string> LoadAssets(const std::filesystem::path& assetRoot);
+    // All of that but the build list.
+    std::vector<std::string> LoadData(const std::filesystem::path& assetRoot);
     ~AppContext();
 
     Log& GetLog() { return log_; }

@@ -38,6 +38,12 @@ ComputerDriver* StartLevelOnAutopilot(Engine& engine, int mode, std::string& err
         error = "the scene has no level session";
         return nullptr;
     }
+    // A level set up without its route or its start is not the level: driving it would say
+    // nothing true about it.
+    if (const auto missing = gm->MissingForLevel(mode, GameManagerU::Level()); !missing.empty()) {
+        error = "the level is not set up as it should be: " + missing.front();
+        return nullptr;
+    }
     // The player's first taps: confirm the level, start the race's countdown.
     if (gm->isLevelDescription) gm->OnClickOK();
     if (mode == 3) gm->StartCountDown();

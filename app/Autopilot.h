@@ -17,7 +17,8 @@ void ReleaseAutopilot(ComputerDriver& driver);
 
 // A loaded level started as a player starts it, then left to the autopilot: the level's
 // description confirmed, a race's countdown started (Multiplayer, mode 3), the autopilot
-// engaged. Null with a reason when the scene has no level session or no autopilot can drive.
+// engaged. Null with a reason when the scene has no level session, the scene lacks what the
+// level is set up with, or no autopilot can drive.
 ComputerDriver* StartLevelOnAutopilot(Engine& engine, int mode, std::string& error);
 
 }  // namespace vt

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -13,13 +12,11 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppContext.h"
+#include "app/Check.h"
 #include "app/Demo.h"
 #include "app/LevelChoice.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowApp.h"
-#include "platform/audio/ClipList.h"
-#include "platform/audio/MixerFile.h"
-#include "platform/scene_io/SceneFile.h"
 #include "core/Prefs.h"
 
 namespace {
@@ -176,36 +173,9 @@ int main(int argc, char** argv) {
         return vt::RunScripts(files, scriptOptions, std::cout);
     }
     if (*checkCmd) {
-        // The checker needs the game's declarations only; its preferences are a throwaway.
-        int problems = 0;
-        {
-            vt::AppContext app(vt::AppContext::InMemory);
-            app.GetLog().SetSinks({});
-            const std::filesystem::path assetRoot = checkAssets.empty() ? SceneDir().parent_path() : std::filesystem::path(checkAssets);
-            const auto clips = assetRoot / "audio" / "clips.json";
-            if (std::filesystem::exists(clips))
-                for (const auto& line : vt::LoadClipList(app.GetAudio().Clips(), clips)) {
-                    std::cout << line << "\n";
-                    ++problems;
-                }
-            const auto mixers = assetRoot / "audio" / "mixers.json";
-            if (std::filesystem::exists(mixers))
-                for (const auto& line : vt::LoadMixers(app.GetAudio(), mixers)) {
-                    std::cout << line << "\n";
-                    ++problems;
-                }
-            std::vector<std::filesystem::path> files(checkFiles.begin(), checkFiles.end());
-            if (files.empty()) files = vt::SceneFilesIn(assetRoot / "scenes");
-            vt::AssetLookup assets = [&app](std::string_view kind, std::string_view name) {
-                return app.GetAudio().FindAsset(kind, name);
-            };
-            for (const auto& p : vt::CheckScenes(files, app.GetTypes(), assets)) {
-                std::cout << p.Line() << "\n";
-                ++problems;
-            }
-            std::cout << files.size() << " scene files checked, " << problems << " problems\n";
-        }
-        return problems ? 1 : 0;
+        vt::CheckOptions check{checkAssets.empty() ? SceneDir().parent_path() : std::filesystem::path(checkAssets),
+                               std::vector<std::filesystem::path>(checkFiles.begin(), checkFiles.end())};
+        return vt::RunCheck(check, std::cout);
     }
 
     const std::filesystem::path prefsFile = prefsPath.empty() ? vt::Prefs::DefaultPath() : std::filesystem::path(prefsPath);

@@ -232,6 +232,18 @@ public:
     void HideMiniMapCanvas() override;
     void ShowMiniMapCanvas();
     static void RegisterSetup(TypeBuilder<GameManagerU>& type);
+    // Where a level of a mode is played in its gameplay scene: the child of levelsdata shown for
+    // it (its route group) and the children of playerPositions the bus starts at and, for one
+    // level, takes its heading from. -1 for a mode or level that does not exist.
+    struct LevelPlaces {
+        int routeGroup = -1;
+        int marker = -1;
+        int facing = -1;  // -1: the marker's own
+    };
+    static LevelPlaces PlacesOf(int mode, int level);
+    // What this scene lacks to set that level up, one line each, saying what the level misses and
+    // what the session does without it; empty when the level has everything it looks up.
+    std::vector<std::string> MissingForLevel(int mode, int level) const;
 
     // ------------------------------------------------------------------ loop (SessionLoop.cpp)
     void Update() override;

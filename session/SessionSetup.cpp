@@ -28,15 +28,13 @@ void WheelRotation::SetAllEnabled(GameObject& root, bool enabled) {
 
 namespace {
 
-// Where the bus starts, per level of a mode: the marker whose pose it takes.
-struct Placement {
-    int routeGroup;
-    int marker;
-};
+using LevelPlaces = GameManagerU::LevelPlaces;
 
-constexpr Placement kClassic[RunValues::kClassicLevels] = {
-    {0, 0},  {1, 1},   {2, 1},  {3, 2},  {4, 2},  {5, 4},  {6, 22}, {7, 6},  {8, 7},   {9, 22},
-    {10, 6}, {11, 5},  {12, 10}, {13, 0}, {14, 0}, {15, 21}, {16, 12}, {17, 13}, {18, 14}, {19, 14},
+// Where the bus starts, per level of a mode: the marker whose pose it takes (level 12 stands on
+// one marker facing the way another does).
+constexpr LevelPlaces kClassic[RunValues::kClassicLevels] = {
+    {0, 0},  {1, 1},      {2, 1},  {3, 2},  {4, 2},  {5, 4},  {6, 22}, {7, 6},  {8, 7},   {9, 22},
+    {10, 6}, {11, 5, 20}, {12, 10}, {13, 0}, {14, 0}, {15, 21}, {16, 12}, {17, 13}, {18, 14}, {19, 14},
 };
 
 struct OpponentSpeeds {
@@ -118,22 +116,22 @@ void SetUpClassic(GameManagerU& gm) {
     const int level = RunValues::currentLevel;
     ShowLevelNumber(gm, level);
     if (level < 1 || level > RunValues::kClassicLevels) return;
-    const Placement& p = kClassic[level - 1];
+    const LevelPlaces& p = kClassic[level - 1];
     SetActive(ChildAt(gm.levelsdata, p.routeGroup), true);
     if (level != 1) SetActive(ChildAt(gm.levelsdata, 0), false);
     GameObject* bus = gm.playerNew.Get();
     if (level == 11) {
-        if (GameObject* marker = ChildAt(gm.playerPositions, 6); marker && bus) {
+        if (GameObject* marker = ChildAt(gm.playerPositions, p.marker); marker && bus) {
             bus->SetPosition(marker->Position());
             bus->SetLocalEulerAngles({0.0f, -90.0f, 0.0f});
             SyncBody(bus);
         }
     } else if (level == 12) {
-        GameObject* from = ChildAt(gm.playerPositions, 5);
-        GameObject* facing = ChildAt(gm.playerPositions, 20);
+        GameObject* from = ChildAt(gm.playerPositions, p.marker);
+        GameObject* facing = ChildAt(gm.playerPositions, p.facing);
         if (from && facing) PlaceAt(bus, from->Position(), facing->Rotation());
     } else if (level == 18) {
-        if (GameObject* marker = ChildAt(gm.playerPositions, 13); marker && bus) {
+        if (GameObject* marker = ChildAt(gm.playerPositions, p.marker); marker && bus) {
             const glm::vec3 e = marker->LocalEulerAngles();
             bus->SetPosition(marker->Position());
             bus->SetLocalEulerAngles({e.x, 0.0f, e.z});
@@ -170,9 +168,10 @@ void SetUpHighway(GameManagerU& gm) {
     if (GameObject* display = engine.Find("PositionDisplay", true); display && display->ActiveSelf())
         display->SetActive(false);
     if (level >= 1 && level <= RunValues::kHighwayLevels) {
+        const LevelPlaces p = GameManagerU::PlacesOf(2, level);
         SetActive(ChildAt(gm.levelsdata, 0), false);
-        SetActive(ChildAt(gm.levelsdata, 19 + level), true);
-        PlaceAt(gm.playerNew.Get(), ChildAt(gm.playerPositions, 14 + level));
+        SetActive(ChildAt(gm.levelsdata, p.routeGroup), true);
+        PlaceAt(gm.playerNew.Get(), ChildAt(gm.playerPositions, p.marker));
         ShowMission(gm, 19 + level);
     }
     SetTopSpeed(engine.FindWithTag("Player"), kHighwayTopSpeed);
@@ -185,9 +184,10 @@ void SetUpMultiplayer(GameManagerU& gm) {
     const int level = RunValues::currentLevelMultiMode;
     ShowLevelNumber(gm, level);
     if (level < 1 || level > RunValues::kMultiplayerLevels) return;
+    const LevelPlaces p = GameManagerU::PlacesOf(3, level);
     SetActive(ChildAt(gm.levelsdata, 0), false);
-    SetActive(ChildAt(gm.levelsdata, 24 + level), true);
-    PlaceAt(gm.playerNew.Get(), ChildAt(gm.playerPositions, 19 + level));
+    SetActive(ChildAt(gm.levelsdata, p.routeGroup), true);
+    PlaceAt(gm.playerNew.Get(), ChildAt(gm.playerPositions, p.marker));
     gm.AIBUSTransform = engine.Find("AIStartPoint", true);
     const OpponentSpeeds& speeds = kOpponents[level - 1];
     SetActive(EntryAt(gm.LevelAIBusPAthsData, speeds.route), true);
@@ -208,6 +208,9 @@ void SetUpMultiplayer(GameManagerU& gm) {
 }
 
 void SetUpMode(GameManagerU& gm) {
+    // A level the scene cannot hold is set up as far as it goes, but never silently.
+    for (std::string& line : gm.MissingForLevel(GameManagerU::Mode(), GameManagerU::Level()))
+        gm.GetEngine().GetLog().Write(std::move(line));
     switch (GameManagerU::Mode()) {
         case 1: SetUpClassic(gm); break;
         case 2: SetUpHighway(gm); break;
@@ -216,7 +219,54 @@ void SetUpMode(GameManagerU& gm) {
     }
 }
 
+const char* ModeName(int mode) { return mode == 1 ? "Classic" : mode == 2 ? "Highway" : "Multiplayer"; }
+
 }  // namespace
+
+GameManagerU::LevelPlaces GameManagerU::PlacesOf(int mode, int level) {
+    switch (mode) {
+        case 1:
+            if (level >= 1 && level <= RunValues::kClassicLevels) return kClassic[level - 1];
+            break;
+        case 2:
+            if (level >= 1 && level <= RunValues::kHighwayLevels) return {19 + level, 14 + level};
+            break;
+        case 3:
+            if (level >= 1 && level <= RunValues::kMultiplayerLevels) return {24 + level, 19 + level};
+            break;
+        default: break;
+    }
+    return {};
+}
+
+std::vector<std::string> GameManagerU::MissingForLevel(int mode, int level) const {
+    std::vector<std::string> missing;
+    const LevelPlaces p = PlacesOf(mode, level);
+    if (p.routeGroup < 0) return missing;
+    const std::string at = std::string(ModeName(mode)) + " level " + std::to_string(level) + ": ";
+    auto child = [&](const ObjectRef& parent, const char* field, int index, const char* what, const char* without) {
+        if (ChildAt(parent, index)) return;
+        const std::string has = parent ? "it has " + std::to_string(parent->ChildCount()) : "it is not set";
+        missing.push_back(at + field + " has no child " + std::to_string(index) + " " + what + " (" + has + "), so " +
+                          without);
+    };
+    child(levelsdata, "levelsdata", p.routeGroup, "to show as the level's route group", "no route of the level is shown");
+    child(playerPositions, "playerPositions", p.marker, "for the bus to start at", "the bus starts where the scene put it");
+    if (p.facing >= 0)
+        child(playerPositions, "playerPositions", p.facing, "for the bus to take its heading from",
+              "the bus starts where the scene put it");
+    if (mode == 3) {
+        const OpponentSpeeds& speeds = kOpponents[level - 1];
+        if (!EntryAt(LevelAIBusPAthsData, speeds.route))
+            missing.push_back(at + "LevelAIBusPAthsData has no entry " + std::to_string(speeds.route) +
+                              " for the opponent to drive, so the opponent stands still");
+        if (!GetEngine().Find("AIStartPoint", true))
+            missing.push_back(at + "no object \"AIStartPoint\" for the opponent to start at, so it starts where the scene put it");
+        if (!AI_BUS_1) missing.push_back(at + "AI_BUS_1 is not set, so a player on the first bus races no one");
+        if (!AI_BUS_0) missing.push_back(at + "AI_BUS_0 is not set, so a player on any other bus races no one");
+    }
+    return missing;
+}
 
 GameManagerU::GameManagerU() {
     InitLoop();

@@ -15,6 +15,10 @@ namespace {
 constexpr int kMaxDepth = 64;          // objects inside objects
 constexpr std::size_t kMaxNesting = 256;  // brackets inside brackets, anywhere in the file
 constexpr int kMaxPrefabDepth = 8;
+// What one scene may expand to. A few small prefabs that each place the next several times reach
+// millions of objects; the game's own scenes stay far below both numbers.
+constexpr std::size_t kMaxObjects = 100000;
+constexpr std::size_t kMaxValues = 2000000;  // JSON values copied, fields and lists included
 
 std::string ReadText(const fs::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -74,45 +78,173 @@ std::optional<Json> ParseJson(std::string_view text, const std::string& label, s
 
 std::string Join(const std::string& parent, const std::string& name) { return parent.empty() ? name : parent + "/" + name; }
 
+// JSON values in a value, itself included.
+std::size_t ValuesIn(const Json& j) {
+    std::size_t count = 0;
+    std::vector<const Json*> stack{&j};
+    while (!stack.empty()) {
+        const Json* node = stack.back();
+        stack.pop_back();
+        ++count;
+        if (node->is_structured())
+            for (const auto& child : *node) stack.push_back(&child);
+    }
+    return count;
+}
+
+// What an object expands to. Sums stop growing far past any limit, so no count wraps.
+struct ExpandedSize {
+    static constexpr std::size_t kHuge = std::size_t{1} << 50;
+    std::size_t objects = 0;
+    std::size_t values = 0;
+
+    ExpandedSize& operator+=(const ExpandedSize& other) {
+        objects = std::min(objects + other.objects, kHuge);
+        values = std::min(values + other.values, kHuge);
+        return *this;
+    }
+    bool Within() const { return objects <= kMaxObjects && values <= kMaxValues; }
+};
+
 // Checks an object's own keys and expands its prefab, so the build that follows meets only
 // plain objects of the right shape.
 struct Expander {
     std::string label;
     fs::path prefabDir;
     std::vector<SceneProblem>& problems;
-    std::map<std::string, Json> prefabs;
+
+    // A prefab file as read: its object, or what is wrong with it. The problems are told once, at
+    // the first object that uses the prefab while expanding; measuring reads the file first.
+    struct PrefabFile {
+        std::optional<Json> object;
+        std::string problem;                  // about the object that uses it
+        std::vector<SceneProblem> inFile;     // about the file itself
+        bool told = false;
+        std::map<int, ExpandedSize> sizes;    // by how deep in prefabs it is used
+    };
+    std::map<std::string, PrefabFile> prefabs;
     std::size_t count = 0;
 
     void Problem(const std::string& object, std::string message) {
         problems.push_back({label, object, "", std::move(message)});
     }
 
-    const Json* Prefab(const std::string& name, const std::string& object) {
-        if (auto it = prefabs.find(name); it != prefabs.end()) return it->second.is_null() ? nullptr : &it->second;
-        Json& slot = prefabs[name];
+    PrefabFile& Load(const std::string& name) {
+        if (auto it = prefabs.find(name); it != prefabs.end()) return it->second;
+        PrefabFile& slot = prefabs[name];
         // A prefab name is a file name in the prefab folder, nothing more.
         if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.front() == '.') {
-            Problem(object, "prefab name \"" + name + "\" is not a plain name");
-            return nullptr;
+            slot.problem = "prefab name \"" + name + "\" is not a plain name";
+            return slot;
         }
         const fs::path file = prefabDir / (name + ".json");
         std::string error;
         const std::string text = ReadText(file, error);
         if (!error.empty()) {
-            Problem(object, "prefab \"" + name + "\" (" + file.string() + ") " + error);
-            return nullptr;
+            slot.problem = "prefab \"" + name + "\" (" + file.string() + ") " + error;
+            return slot;
         }
-        std::vector<SceneProblem> inner;
-        std::optional<Json> parsed = ParseJson(text, file.string(), inner);
-        for (auto& p : inner) problems.push_back(p);
-        if (!parsed) return nullptr;
+        std::optional<Json> parsed = ParseJson(text, file.string(), slot.inFile);
+        if (!parsed) return slot;
         Json& j = *parsed;
         if (!j.is_object() || !j.contains("object") || !j["object"].is_object()) {
-            problems.push_back({file.string(), "", "", "a prefab file holds one \"object\""});
-            return nullptr;
+            slot.inFile.push_back({file.string(), "", "", "a prefab file holds one \"object\""});
+            return slot;
         }
-        slot = std::move(j["object"]);
-        return &slot;
+        slot.object = std::move(j["object"]);
+        return slot;
+    }
+
+    const Json* Prefab(const std::string& name, const std::string& object) {
+        PrefabFile& prefab = Load(name);
+        if (prefab.object) return &*prefab.object;
+        if (!prefab.told) {
+            prefab.told = true;
+            if (!prefab.problem.empty()) Problem(object, prefab.problem);
+            for (const auto& p : prefab.inFile) problems.push_back(p);
+        }
+        return nullptr;
+    }
+
+    // What an object written this deep in prefabs expands to, counted on the written files
+    // alone: each prefab is measured once for each depth it is used at.
+    ExpandedSize Measure(const Json& in, int prefabDepth) {
+        ExpandedSize size;
+        if (!in.is_object()) return size;
+        const auto prefab = in.find("prefab");
+        if (prefab != in.end() && prefab->is_string() && prefabDepth < kMaxPrefabDepth)
+            size = MeasurePrefab(prefab->get<std::string>(), prefabDepth + 1);
+        else
+            size.objects = 1;
+        size += {0, OwnValues(in)};
+        if (in.contains("children") && in["children"].is_array())
+            for (const auto& child : in["children"]) size += Measure(child, prefabDepth);
+        return size;
+    }
+
+    // The values an object copies of its own: all but its children.
+    static std::size_t OwnValues(const Json& in) {
+        std::size_t values = 0;
+        for (const auto& [key, value] : in.items())
+            if (key != "children" || !value.is_array()) values += ValuesIn(value);
+        return values;
+    }
+
+    ExpandedSize MeasurePrefab(const std::string& name, int prefabDepth) {
+        PrefabFile& prefab = Load(name);
+        if (!prefab.object) return {1, 0};
+        if (auto it = prefab.sizes.find(prefabDepth); it != prefab.sizes.end()) return it->second;
+        const ExpandedSize size = Measure(*prefab.object, prefabDepth);
+        prefab.sizes[prefabDepth] = size;
+        return size;
+    }
+
+    // False, with the problem told, when the scene's objects would expand past what a scene may
+    // hold. The one named is the first object of the scene whose prefab takes the total over.
+    bool FitsLimits(const Json& objects) {
+        ExpandedSize total;
+        for (const auto& o : objects) {
+            const ExpandedSize before = total;
+            total += Measure(o, 0);
+            if (total.Within()) continue;
+            Culprit(o, "", before);
+            return false;
+        }
+        return true;
+    }
+
+    void Culprit(const Json& in, const std::string& parentPath, ExpandedSize before) {
+        const bool object = in.is_object();
+        const std::string name = object && in.contains("name") && in["name"].is_string() ? in["name"].get<std::string>() : "";
+        const std::string path = Join(parentPath, name.empty() ? "?" : name);
+        auto past = [](const ExpandedSize& size) {
+            return size.objects > kMaxObjects ? std::to_string(kMaxObjects) + " objects"
+                                              : std::to_string(kMaxValues) + " JSON values";
+        };
+        if (object && in.contains("prefab") && in["prefab"].is_string()) {
+            const std::string prefab = in["prefab"].get<std::string>();
+            const ExpandedSize own = MeasurePrefab(prefab, 1);
+            ExpandedSize with = before;
+            with += own;
+            if (!with.Within()) {
+                const std::size_t count = with.objects > kMaxObjects ? own.objects : own.values;
+                Problem(path, "prefab \"" + prefab + "\" takes the scene past " + past(with) + " (it expands to " +
+                                  std::to_string(count) + " here), so the scene is not built");
+                return;
+            }
+            before = with;
+        } else {
+            before += {1, 0};
+        }
+        if (object) before += {0, OwnValues(in)};
+        if (object && in.contains("children") && in["children"].is_array())
+            for (const auto& child : in["children"]) {
+                ExpandedSize with = before;
+                with += Measure(child, 0);
+                if (!with.Within()) return Culprit(child, path, before);
+                before = with;
+            }
+        Problem(path, "takes the scene past " + past(before) + ", so the scene is not built");
     }
 
     // Returns the plain object, or null when it cannot be built at all.
@@ -174,7 +306,7 @@ struct Expander {
             if (out.contains(key) && !detail::ReadVec(out[key], tmp, 3))
                 Problem(path, std::string("\"") + key + "\" must be a list of 3 numbers");
         }
-        ++count;
+        if (!in.contains("prefab")) ++count;  // a prefab's object was counted as it was expanded
         // Children: the prefab's (already expanded) first, then the scene's own.
         const std::string childParent = Join(parentPath, out["name"].get<std::string>());
         if (in.contains("children") && in["children"].is_array()) {
@@ -338,6 +470,7 @@ std::shared_ptr<const SceneFile> SceneFile::Parse(std::string_view text, const s
     scene->assets_ = assets;
     scene->root_ = Json::array();
     Expander expander{label, prefabDir, problems, {}, 0};
+    if (!expander.FitsLimits(j["objects"])) return nullptr;
     for (const auto& o : j["objects"]) {
         Json expanded = expander.Expand(o, "", 0, 0);
         if (!expanded.is_null()) scene->root_.push_back(std::move(expanded));
@@ -390,34 +523,68 @@ ScenePreparer SceneFilePreparer(fs::path file, const TypeRegistry& types, AssetL
     };
 }
 
-std::vector<SceneProblem> AddBuildList(Engine& engine, const fs::path& sceneDir, const TypeRegistry& types, AssetLookup assets) {
-    std::vector<SceneProblem> problems;
+std::vector<BuildListEntry> ReadBuildList(const fs::path& sceneDir, std::vector<SceneProblem>& problems) {
+    std::vector<BuildListEntry> entries;
     const fs::path listFile = sceneDir / "buildlist.json";
     std::string error;
     const std::string text = ReadText(listFile, error);
     if (!error.empty()) {
         problems.push_back({listFile.string(), "", "", error});
-        return problems;
+        return entries;
     }
     std::optional<Json> parsed = ParseJson(text, listFile.string(), problems);
-    if (!parsed) return problems;
+    if (!parsed) return entries;
     const Json& j = *parsed;
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
         problems.push_back({listFile.string(), "", "", "the build list holds {\"scenes\": [{\"name\", \"file\"}, ...]}"});
-        return problems;
+        return entries;
     }
+    if (j["scenes"].empty()) problems.push_back({listFile.string(), "", "", "the build list names no scene"});
+    // Every entry keeps its place, a broken one too: the game asks for scenes by their number.
     for (const auto& entry : j["scenes"]) {
+        BuildListEntry& added = entries.emplace_back();
+        auto refuse = [&](std::string message) {
+            added.problem = {listFile.string(), "", "", std::move(message)};
+            problems.push_back(added.problem);
+        };
+        if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) added.name = entry["name"].get<std::string>();
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() || !entry.contains("file") ||
             !entry["file"].is_string()) {
-            problems.push_back({listFile.string(), "", "", "every scene entry needs a \"name\" and a \"file\""});
+            refuse("every scene entry needs a \"name\" and a \"file\"");
             continue;
         }
         const std::string fileName = entry["file"].get<std::string>();
         if (fileName.find("..") != std::string::npos || fs::path(fileName).is_absolute()) {
-            problems.push_back({listFile.string(), "", "", "scene file \"" + fileName + "\" must lie in the scene folder"});
+            refuse("scene file \"" + fileName + "\" must lie in the scene folder");
             continue;
         }
-        engine.AddScene(entry["name"].get<std::string>(), SceneFilePreparer(sceneDir / fileName, types, assets));
+        added.file = sceneDir / fileName;
+        // Only the kind of file is looked at here: a folder or a pipe would make the loader wait
+        // for a scene that never comes.
+        std::error_code ec;
+        const fs::file_status status = fs::status(added.file, ec);
+        std::string what;
+        if (!fs::exists(status))
+            what = "is not there";
+        else if (fs::is_directory(status))
+            what = "is a folder";
+        else if (!fs::is_regular_file(status))
+            what = "is not a plain file";
+        if (!what.empty())
+            refuse("scene \"" + added.name + "\": " + added.file.string() + " " + what + ", so the scene cannot be loaded");
+    }
+    return entries;
+}
+
+std::vector<SceneProblem> AddBuildList(Engine& engine, const fs::path& sceneDir, const TypeRegistry& types, AssetLookup assets) {
+    std::vector<SceneProblem> problems;
+    for (BuildListEntry& entry : ReadBuildList(sceneDir, problems)) {
+        // A scene that cannot be loaded keeps its place, so the ones after it keep their numbers,
+        // and asking for it says why; its file is never opened.
+        if (!entry.problem.message.empty())
+            engine.AddScene(entry.name, [problem = entry.problem]() -> SceneBuilder { throw SceneError({problem}); });
+        else
+            engine.AddScene(entry.name, SceneFilePreparer(entry.file, types, assets));
     }
     return problems;
 }

@@ -74,8 +74,21 @@ private:
 // throws SceneError with every problem, or hands back the builder.
 ScenePreparer SceneFilePreparer(std::filesystem::path file, const TypeRegistry& types, AssetLookup assets);
 
-// Reads assets/scenes/buildlist.json ({"scenes": [{"name": ..., "file": ...}, ...]}) and adds
-// each scene to the engine's build list in order. Problems with the list itself are returned.
+// One scene of the build list; `problem` says why it cannot be loaded (the entry lacks a name or a
+// file, the file lies outside the scene folder, is not there, is a folder or no plain file), and
+// is empty when it can.
+struct BuildListEntry {
+    std::string name;
+    std::filesystem::path file;
+    SceneProblem problem;
+};
+
+// Reads assets/scenes/buildlist.json ({"scenes": [{"name": ..., "file": ...}, ...]}): every entry in
+// order, and in `problems` everything wrong with the list and with each entry.
+std::vector<BuildListEntry> ReadBuildList(const std::filesystem::path& sceneDir, std::vector<SceneProblem>& problems);
+
+// Adds each scene of the build list to the engine's in order; a scene that cannot be loaded keeps
+// its number, and loading it fails with the reason. Problems with the list are returned.
 std::vector<SceneProblem> AddBuildList(Engine& engine, const std::filesystem::path& sceneDir, const TypeRegistry& types,
                                        AssetLookup assets);
 

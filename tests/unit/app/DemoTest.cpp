@@ -5,6 +5,12 @@
 #include <regex>
 #include <sstream>
 
+#include "app/AppContext.h"
+#include "core/RunValues.h"
+#include "platform/physics/ComputerDriver.h"
+#include "platform/physics/VehicleController.h"
+#include "session/GameManagerU.h"
+#include "tests/support/GameAssetsCopy.h"
 #include "tests/support/ScratchApp.h"
 
 namespace vt {
@@ -49,6 +55,77 @@ TEST(Demo, ALevelThatDoesNotExistIsRefused) {
     EXPECT_EQ(RunDemo(run.app, {2, 9, 5.0}, run.out), 1);
     EXPECT_NE(run.out.str().find("level 9 is not a level of this mode"), std::string::npos);
     EXPECT_EQ(RunDemo(run.app, {7, 1, 5.0}, run.out), 1);
+}
+
+// A level the scene lacks the route group or the start marker of is said so, by the session as it
+// sets the level up and by the demo, which refuses to drive it.
+TEST(Demo, ALevelTheSceneCannotSetUpIsRefusedWithTheReason) {
+    using test::GameAssetsCopy;
+    struct Case {
+        const char* objectName;
+        std::size_t kept;  // of its children
+        int level;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"levelsdata", 3, 4, "Classic level 4: levelsdata has no child 3 to show as the level's route group (it has 3)"},
+        {"playerPositions", 14, 20, "Classic level 20: playerPositions has no child 14 for the bus to start at (it has 14)"},
+    };
+    for (const Case& c : cases) {
+        GameAssetsCopy game(VANTRELL_TEST_ASSETS);
+        game.EditObject("gameplay.json", c.objectName, [&](Json& o) { GameAssetsCopy::KeepChildren(o, c.kept); });
+        test::ScratchApp run;
+        EXPECT_TRUE(run.app.LoadAssets(game.Root()).empty());
+        std::ostringstream out;
+        EXPECT_EQ(RunDemo(run.app, {1, c.level, 2.0}, out), 1) << out.str();
+        EXPECT_NE(out.str().find(std::string("log: ") + c.expected), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(std::string("demo: the level is not set up as it should be: ") + c.expected),
+                  std::string::npos)
+            << out.str();
+    }
+}
+
+// A gameplay scene that is a pipe is refused with the reason, not waited on.
+TEST(Demo, AGameplaySceneThatIsAPipeIsRefused) {
+    test::GameAssetsCopy game(VANTRELL_TEST_ASSETS);
+    std::filesystem::remove(game.Scenes() / "gameplay.json");
+    test::Fifo pipe(game.Scenes() / "gameplay.json");
+    test::ScratchApp run;
+    const auto problems = run.app.LoadAssets(game.Root());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("gameplay.json is not a plain file, so the scene cannot be loaded"), std::string::npos)
+        << problems[0];
+    std::ostringstream out;
+    EXPECT_EQ(RunDemo(run.app, {1, 1, 2.0}, out), 1) << out.str();
+    EXPECT_NE(out.str().find("log: scene \"Gameplay\" could not be loaded: " + problems[0]), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("demo: the gameplay scene could not be loaded"), std::string::npos) << out.str();
+}
+
+// The game's own scenes start every level of every mode: the bus on the level's start marker,
+// the autopilot on the route of the level's own group.
+TEST(Demo, EveryLevelOfEveryModeStartsOnItsMarkerAndItsRoute) {
+    DemoRun run;
+    const int levels[] = {RunValues::kClassicLevels, RunValues::kHighwayLevels, RunValues::kMultiplayerLevels};
+    for (int mode = 1; mode <= 3; ++mode)
+        for (int level = 1; level <= levels[mode - 1]; ++level) {
+            const std::string what = "mode " + std::to_string(mode) + " level " + std::to_string(level);
+            std::ostringstream out;
+            ASSERT_EQ(RunDemo(run.app, {mode, level, 0.05}, out), 0) << what << ":\n" << out.str();
+            GameManagerU* gm = GameManagerU::instance.Get();
+            ASSERT_NE(gm, nullptr) << what;
+            const GameManagerU::LevelPlaces places = GameManagerU::PlacesOf(mode, level);
+            const GameObject* marker = gm->playerPositions->Child(static_cast<std::size_t>(places.marker));
+            VehicleController* bus = VehicleController::Current(run.engine);
+            ASSERT_NE(bus, nullptr) << what;
+            const glm::vec3 at = bus->Owner().Position();
+            EXPECT_LT(std::hypot(at.x - marker->Position().x, at.z - marker->Position().z), 1.0)
+                << what << ": the bus is not on " << marker->Name();
+            auto* driver = bus->Owner().GetComponent<ComputerDriver>();
+            ASSERT_NE(driver, nullptr) << what;
+            ASSERT_NE(driver->waypoints.Get(), nullptr) << what;
+            EXPECT_EQ(driver->waypoints->Parent(), gm->levelsdata->Child(static_cast<std::size_t>(places.routeGroup)))
+                << what << ": the autopilot drives " << driver->waypoints->Name();
+        }
 }
 
 }  // namespace

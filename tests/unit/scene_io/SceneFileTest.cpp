@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "../core/PrefsTestSupport.h"
 #include "../runtime/Fixture.h"
 
@@ -152,6 +154,71 @@ TEST(SceneFiles, EveryFaultIsNamedWithFileObjectAndField) {
     }
 }
 
+// Small prefabs that place each other many times over would expand to more than memory holds;
+// the scene is measured first and refused whole, naming the scene's object and its prefab.
+TEST(SceneFiles, AScenePastTheObjectOrValueLimitIsRefusedBeforeItIsExpanded) {
+    const TypeRegistry types = MakeTypes();
+    struct Case {
+        const char* what;
+        int chain;      // prefabs p1..pN, each placing the next `copies` times
+        int copies;
+        std::string leafFields;  // a Label's fields on the last prefab's object
+        int instances;  // objects of the scene placing p1
+        const char* expected;
+    };
+    std::string bigList = "[";
+    for (int i = 0; i < 3000; ++i) bigList += (i ? ", " : "") + std::to_string(i);
+    bigList += "]";
+    const Case cases[] = {
+        {"eight prefabs, each placing the next six times", 8, 6, "", 1,
+         "scene.json: Top0: prefab \"p1\" takes the scene past 100000 objects (it expands to 335923 here), so the scene is not built"},
+        {"the third copy of a prefab of 40000 objects", 2, 40000, "", 3,
+         "scene.json: Top2: prefab \"p1\" takes the scene past 100000 objects (it expands to 40001 here)"},
+        {"a thousand copies of a prefab with a long list", 1, 0, "{\"text\": " + bigList + "}", 1000,
+         "prefab \"p1\" takes the scene past 2000000 JSON values (it expands to 30"},
+    };
+    for (const Case& c : cases) {
+        Files files;
+        for (int i = 1; i <= c.chain; ++i) {
+            std::string children;
+            for (int k = 0; i < c.chain && k < c.copies; ++k)
+                children += std::string(k ? ", " : "") + "{\"name\": \"c" + std::to_string(k) + "\", \"prefab\": \"p" +
+                            std::to_string(i + 1) + "\"}";
+            const std::string components =
+                i == c.chain && !c.leafFields.empty() ? ", \"components\": [{\"type\": \"Label\", \"fields\": " + c.leafFields + "}]" : "";
+            files.Write("prefabs/p" + std::to_string(i) + ".json", "{\"object\": {\"name\": \"P" + std::to_string(i) +
+                                                                     "\"" + components + ", \"children\": [" + children + "]}}");
+        }
+        std::string objects;
+        for (int k = 0; k < c.instances; ++k)
+            objects += std::string(k ? ", " : "") + "{\"name\": \"Top" + std::to_string(k) + "\", \"prefab\": \"p1\"}";
+        const auto scene = files.Write("scene.json", "{\"objects\": [" + objects + "]}");
+        std::vector<SceneProblem> problems;
+        EXPECT_EQ(SceneFile::Read(scene, types, nullptr, problems), nullptr) << c.what;
+        EXPECT_EQ(problems.size(), 1u) << c.what;
+        if (problems.empty()) continue;
+        EXPECT_NE(problems[0].Line().find(c.expected), std::string::npos) << c.what << ": " << problems[0].Line();
+    }
+}
+
+// Right at the limit a scene is built, and counts each object it builds once.
+TEST(SceneFiles, ASceneOfAsManyObjectsAsTheLimitIsBuilt) {
+    Files files;
+    std::string children;
+    for (int k = 0; k < 49999; ++k) children += std::string(k ? ", " : "") + "{\"name\": \"c" + std::to_string(k) + "\"}";
+    files.Write("prefabs/yard.json", "{\"object\": {\"name\": \"Yard\", \"children\": [" + children + "]}}");
+    const auto scene = files.Write("scene.json", R"({"objects": [{"name": "A", "prefab": "yard"}, {"name": "B", "prefab": "yard"}]})");
+    const TypeRegistry types = MakeTypes();
+    std::vector<SceneProblem> problems;
+    const auto read = SceneFile::Read(scene, types, nullptr, problems);
+    ASSERT_NE(read, nullptr) << (problems.empty() ? "" : problems[0].Line());
+    EXPECT_EQ(read->ObjectCount(), 100000u);
+    EngineFixture f;
+    f.engine.Build([&] { read->Build(f.engine, problems); });
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(f.engine.ObjectCount(), 100000u);
+}
+
 TEST(SceneFiles, ABrokenSceneFailsToLoadWithItsProblemsAndTheOldSceneStays) {
     Files files;
     const auto bad = files.Write("bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Wizard"}, {"type": "Label", "fields": {"text": []}}]}]})");
@@ -177,9 +244,67 @@ TEST(SceneFiles, TheBuildListNamesTheScenesInOrder) {
     const auto problems = AddBuildList(f.engine, files.dir.Path(), types, nullptr);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].Line().find("must lie in the scene folder"), std::string::npos);
-    EXPECT_EQ(f.engine.SceneCount(), 1);
+    // The refused entry keeps its number, and asking for it gives the reason.
+    EXPECT_EQ(f.engine.SceneCount(), 2);
+    EXPECT_FALSE(f.engine.LoadScene(1));
+    EXPECT_TRUE(f.log.Contains(problems[0].Line()));
     EXPECT_TRUE(f.engine.LoadScene(0));
     EXPECT_EQ(SceneFilesIn(files.dir.Path()).size(), 1u) << "the build list itself is not a scene";
+}
+
+// Every way the build list can fail the game is a problem with the list's name; a scene whose file
+// is missing or is no plain file keeps its place, and loading it says why instead of waiting on a
+// pipe or reading a folder.
+TEST(SceneFiles, ABuildListTheGameCannotUseIsSaidSo) {
+    struct Case {
+        const char* what;
+        std::string list;       // buildlist.json's text; empty: no such file
+        const char* expected;   // a part of the first problem
+        int scenes;             // the build list's length in the engine
+        int refused;            // a scene that loads with the problem, or -1
+    };
+    const std::string absolute = "/etc/hostname";
+    const Case cases[] = {
+        {"no build list", "", "buildlist.json: cannot be read", 0, -1},
+        {"not JSON", "scenes: level.json", "buildlist.json: not valid JSON", 0, -1},
+        {"an empty file", " ", "buildlist.json: not valid JSON", 0, -1},
+        {"a list, not an object", R"([{"name": "Splash", "file": "level.json"}])", "the build list holds", 0, -1},
+        {"scenes not a list", R"({"scenes": {"name": "Splash"}})", "the build list holds", 0, -1},
+        {"no scene", R"({"scenes": []})", "buildlist.json: the build list names no scene", 0, -1},
+        {"an entry without a file", R"({"scenes": [{"name": "NoFile"}, {"name": "Splash", "file": "level.json"}]})",
+         "needs a \"name\" and a \"file\"", 2, 0},
+        {"a file outside the folder", R"({"scenes": [{"name": "Up", "file": "../x.json"}, {"name": "Splash", "file": "level.json"}]})",
+         "scene file \"../x.json\" must lie in the scene folder", 2, 0},
+        {"an absolute path", R"({"scenes": [{"name": "Abs", "file": ")" + absolute + R"("}, {"name": "Splash", "file": "level.json"}]})",
+         "scene file \"/etc/hostname\" must lie in the scene folder", 2, 0},
+        {"a file that is not there",
+         R"({"scenes": [{"name": "Splash", "file": "level.json"}, {"name": "Gone", "file": "gone.json"}, {"name": "Last", "file": "level.json"}]})",
+         "buildlist.json: scene \"Gone\": ", 3, 1},
+        {"a folder", R"({"scenes": [{"name": "Folder", "file": "folder.json"}, {"name": "Splash", "file": "level.json"}]})",
+         "folder.json is a folder, so the scene cannot be loaded", 2, 0},
+        {"a pipe", R"({"scenes": [{"name": "Pipe", "file": "pipe.json"}, {"name": "Splash", "file": "level.json"}]})",
+         "pipe.json is not a plain file, so the scene cannot be loaded", 2, 0},
+    };
+    const TypeRegistry types = MakeTypes();
+    for (const Case& c : cases) {
+        Files files;
+        files.Write("prefabs/bus.json", kBusPrefab);
+        files.Write("level.json", kGood);
+        std::filesystem::create_directory(files.dir / "folder.json");
+        ASSERT_EQ(::mkfifo((files.dir / "pipe.json").c_str(), 0600), 0);
+        if (!c.list.empty()) files.Write("buildlist.json", c.list);
+        EngineFixture f;
+        const auto problems = AddBuildList(f.engine, files.dir.Path(), types, nullptr);
+        EXPECT_EQ(problems.size(), 1u) << c.what;
+        if (problems.empty()) continue;  // the pipe would be opened below, and wait for ever
+        EXPECT_NE(problems[0].Line().find(c.expected), std::string::npos) << c.what << ": " << problems[0].Line();
+        EXPECT_EQ(f.engine.SceneCount(), c.scenes) << c.what;
+        if (c.refused < 0) continue;
+        EXPECT_FALSE(f.engine.LoadScene(c.refused)) << c.what;
+        EXPECT_TRUE(f.log.Contains(problems[0].Line())) << c.what;
+        EXPECT_TRUE(f.engine.LoadScene(c.scenes - 1)) << c.what << ": the scenes after it keep their numbers";
+        EXPECT_EQ(f.engine.SceneName(c.scenes - 1), c.scenes == 3 ? "Last" : "Splash");
+    }
 }
 
 }  // namespace
