@@ -59,10 +59,11 @@ bool Tokenize(const std::string& raw, std::vector<Word>& words, std::string& tex
 }
 
 bool ParseNumber(const std::string& s, double& out) {
+    // Decimal only, as the language says: from_chars takes no hex, no "inf", no leading '+'.
     if (s.empty()) return false;
-    char* end = nullptr;
-    const double d = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(d)) return false;
+    double d = 0;
+    const auto [at, error] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (error != std::errc() || at != s.data() + s.size() || !std::isfinite(d)) return false;
     out = d;
     return true;
 }

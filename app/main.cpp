@@ -167,12 +167,18 @@ int main(int argc, char** argv) {
     }
 
     if (*scriptCmd) {
+        // The script's own --prefs first; the program's, given before "script", is meant the same.
         if (!scriptPrefs.empty()) scriptOptions.prefs = scriptPrefs;
+        else if (!prefsPath.empty()) scriptOptions.prefs = prefsPath;
         scriptOptions.sceneDir = scriptScenes.empty() ? SceneDir() : std::filesystem::path(scriptScenes);
         std::vector<std::filesystem::path> files(scripts.begin(), scripts.end());
         return vt::RunScripts(files, scriptOptions, std::cout);
     }
     if (*checkCmd) {
+        if (!prefsPath.empty()) {
+            std::cout << "vantrell: check reads and writes no preferences; leave out --prefs\n";
+            return 1;
+        }
         vt::CheckOptions check{checkAssets.empty() ? SceneDir().parent_path() : std::filesystem::path(checkAssets),
                                std::vector<std::filesystem::path>(checkFiles.begin(), checkFiles.end())};
         return vt::RunCheck(check, std::cout);

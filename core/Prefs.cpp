@@ -81,6 +81,12 @@ std::string KindOf(fs::file_type type) {
     }
 }
 
+// The name SQLite is handed: a relative one is anchored at "./", since SQLite reads ":memory:"
+// (and, built so, "file:...") as no file at all, and a save would then claim to keep what it drops.
+std::string SqliteName(const fs::path& file) {
+    return file.is_relative() ? (fs::path(".") / file).string() : file.string();
+}
+
 // A URI that opens `file` as one nothing writes while we read: SQLite then takes no locks and
 // makes no side files, so a read-only folder is no obstacle either.
 std::string ImmutableUri(const fs::path& file) {
@@ -359,7 +365,7 @@ std::optional<Prefs::OpenProblem> Prefs::OpenAndLoad() {
     if (auto what = NotAFile(path_)) return OpenProblem{Trouble::NotAFile, std::move(*what)};
 
     int rc =
-        sqlite3_open_v2(path_.c_str(), &db_,
+        sqlite3_open_v2(SqliteName(path_).c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (auto problem = SqliteProblem(rc, "opening")) return problem;
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -447,7 +453,7 @@ std::optional<Prefs::OpenProblem> Prefs::ReopenReadOnly() {
     if (walHoldsCommits || hasJournal) {
         // Part of the file's values are in a side file (a kill left them there): only SQLite's
         // own reading takes them into account.
-        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+        rc = sqlite3_open_v2(SqliteName(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     } else {
         rc = sqlite3_open_v2(ImmutableUri(path_).c_str(), &db_,

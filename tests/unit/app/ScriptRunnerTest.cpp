@@ -177,6 +177,9 @@ TEST(ScriptRunner, ANumberNoRunCanMeanIsRefusedWhenReadWithWhatTheCommandTakes) 
         {"frames 1.5", "\"frames\" takes a whole number of frames from 0 to 10000000, not \"1.5\""},
         {"frames nan", "\"frames\" takes a whole number of frames from 0 to 10000000, not \"nan\""},
         {"frames 1 2 3", "\"frames\" has more words than it takes (frames N)"},
+        // Numbers are decimal: no hex, no '+'.
+        {"frames 0x10", "\"frames\" takes a whole number of frames from 0 to 10000000, not \"0x10\""},
+        {"wait +1", "\"wait\" takes seconds from 0 to 21600, not \"+1\""},
         {"wait 1e308", "\"wait\" takes seconds from 0 to 21600, not \"1e308\""},
         {"wait -1", "\"wait\" takes seconds from 0 to 21600, not \"-1\""},
         {"load 1.5", "\"load\" takes a scene name or a whole build index, not \"1.5\""},

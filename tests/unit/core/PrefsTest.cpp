@@ -532,5 +532,27 @@ TEST(PrefsDefaultPath, FollowsXdgDataHomeOrFallsBackToHome) {
     }
 }
 
+
+// A relative name SQLite would read as "no file" is still the file of that name in the working
+// folder: what is saved there is there for the next run.
+TEST_F(PrefsFile, ARelativeNameSqliteTreatsSpeciallyIsStillAFile) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.Path());
+    {
+        Prefs prefs(":memory:", log);
+        prefs.SetInt("TotalCash", 4200);
+        EXPECT_TRUE(prefs.Save());
+    }
+    const bool made = fs::is_regular_file(dir.Path() / ":memory:");
+    int cash = 0;
+    {
+        Prefs again(":memory:", log);
+        cash = again.GetInt("TotalCash", 0);
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(cash, 4200);
+}
+
 }  // namespace
 }  // namespace vt
