@@ -21,6 +21,7 @@
 #include "platform/render/FrameStats.h"
 #include "platform/render/GlUtil.h"
 #include "app/WindowSettings.h"
+#include "platform/physics/ComputerDriver.h"
 #include "platform/render/GraphicsSettings.h"
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/SceneRenderer.h"
@@ -166,6 +167,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
 
     const bool drive = options.autopilot || bench;
     bool autopilotPending = drive;
+    Handle<ComputerDriver> autopilot;
     // As in the demo: the tutorial belongs to the first level a player plays, not to a drive
     // that is measured or photographed (whose preferences are not saved).
     if (drive && fixedStep) prefs.SetInt("ShowTutorial", 1);
@@ -204,7 +206,8 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
         const double step = fixedStep ? kFixedStep : std::clamp(real, 0.0, kLongestStep);
         engine.Frame(step);
         if (autopilotPending) {
-            if (!StartLevelOnAutopilot(engine, options.mode, error)) out << "vantrell: no autopilot: " << error << "\n";
+            autopilot = StartLevelOnAutopilot(engine, options.mode, error);
+            if (!autopilot) out << "vantrell: no autopilot: " << error << "\n";
             autopilotPending = false;
         }
         follower.Update(engine, renderer, step);
@@ -244,6 +247,14 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
         }
         overlay.AddFrame(std::chrono::duration<double>(frameEnd - frameStart).count());
         if (frameLimit > 0 && frame >= frameLimit) running = false;
+        if (options.replay && autopilot && autopilot->Arrived()) {
+            autopilot.Reset();
+            // The level as it was chosen: what the session changed in the choice goes with it.
+            if (ChooseLevel(options.mode, options.level, error) && engine.LoadScene(GameplaySceneOf(options.mode))) {
+                autopilotPending = true;
+                out << "autopilot: the end of the route after " << frame << " frames; the level again\n";
+            }
+        }
         if (SDL_GetWindowFlags(window->Sdl()) & SDL_WINDOW_MINIMIZED) SDL_Delay(16);
     }
 

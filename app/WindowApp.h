@@ -15,6 +15,9 @@ struct WindowOptions {
     int benchFrames = 0;     // measure this many frames unthrottled, print the times, end
     // Confirm the level and let the bus drive its route by itself (the measured runs always do).
     bool autopilot = false;
+    // On the autopilot: the level started again each time the bus reaches the end of its route,
+    // so that a long run left to itself keeps driving (bench/window_soak).
+    bool replay = false;
     // "low", "medium" or "high": stored as the player's choice before the window opens.
     std::string quality;
 };

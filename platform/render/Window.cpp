@@ -1,10 +1,19 @@
 #include "platform/render/Window.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 namespace vt {
+
+namespace {
+
+// A frame not finished in this long will not be: the game goes on rather than hang on it.
+constexpr std::chrono::seconds kLongestFrameWait{5};
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -51,6 +60,7 @@ std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& erro
 }
 
 Window::~Window() {
+    if (context_ && lastFrame_) glDeleteSync(static_cast<GLsync>(lastFrame_));
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -99,6 +109,25 @@ void Window::Handle(const SDL_Event& event) {
 
 WindowState Window::State() const { return {windowedWidth_, windowedHeight_, fullscreen_}; }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+    GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    // Sends the frame on to be drawn now, whether or not the swap did.
+    glFlush();
+    WaitForLastFrame();
+    lastFrame_ = frame;
+}
+
+void Window::WaitForLastFrame() {
+    if (!lastFrame_) return;
+    auto fence = static_cast<GLsync>(lastFrame_);
+    lastFrame_ = nullptr;
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestFrameWait;
+    constexpr GLuint64 kStepNanoseconds = 100'000'000;
+    while (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kStepNanoseconds) == GL_TIMEOUT_EXPIRED &&
+           std::chrono::steady_clock::now() < giveUp) {
+    }
+    glDeleteSync(fence);
+}
 
 }  // namespace vt

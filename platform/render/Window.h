@@ -47,16 +47,23 @@ public:
     // What to remember: the last windowed size, even while full screen.
     WindowState State() const;
 
+    // Shows the frame drawn, and holds the game back until the frame before it is finished: the
+    // game then never runs more than one frame ahead of the picture. A software renderer keeps
+    // every frame it has been handed and not yet drawn, and where showing a frame does not wait
+    // for it (a window with no screen swaps without even flushing), that queue would grow without end.
     void Swap();
 
 private:
     Window() = default;
+    // Waits for the last frame's fence, if there is one, and drops it.
+    void WaitForLastFrame();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
     int windowedWidth_ = 1280;
     int windowedHeight_ = 720;
+    void* lastFrame_ = nullptr;  // the OpenGL fence behind the last frame swapped
 };
 
 }  // namespace vt

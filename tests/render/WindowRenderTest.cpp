@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <vector>
 
 #include "Town.h"
 #include "platform/render/SceneRenderer.h"
@@ -166,6 +169,28 @@ TEST_F(Drawing, ATownOfTwoThousandBuildingsSeenFromItsStreetIsLargelyLeftOut) {
     const Picture p = ReadFramebuffer(kW, kH);
     EXPECT_FALSE(IsSky(At(p, kW / 10, kH / 2)));
     EXPECT_FALSE(IsSky(At(p, kW * 9 / 10, kH / 2)));
+}
+
+// A software renderer keeps every frame it has been handed and not yet drawn; a window with no
+// screen (as here) swaps without waiting for the frame, or even sending it on. Unchecked, the
+// game ran hundreds of frames ahead of the picture and their queue took gigabytes.
+TEST_F(Drawing, ASwapWaitsUntilTheFrameBeforeItIsDrawn) {
+    Box({0, 2, 20}, {4, 4, 4}, {1, 0, 0, 1});
+    QualitySettings q = SettingsFor(GraphicsQuality::High);
+    std::vector<GLsync> drawn;
+    for (int frame = 0; frame < 6; ++frame) {
+        engine.Frame(1.0 / 60);
+        renderer->Render(kW, kH, q);
+        drawn.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        ASSERT_NE(drawn.back(), nullptr);
+        window->Swap();
+        // Asked without flushing and without waiting: done, or not.
+        if (frame > 0) {
+            EXPECT_NE(glClientWaitSync(drawn[drawn.size() - 2], 0, 0), static_cast<GLenum>(GL_TIMEOUT_EXPIRED))
+                << "frame " << frame - 1 << " still undrawn after the swap of frame " << frame;
+        }
+    }
+    for (GLsync fence : drawn) glDeleteSync(fence);
 }
 
 TEST_F(Drawing, LowerResolutionStillFillsTheWindow) {
