@@ -194,8 +194,10 @@ void PassengerTrigger::TaskChecks(Prefs& prefs) {
     }
     if (!flag) return;
     if (prefs.GetInt("EndStand") == 1) {
-        // The bus already waits at the end stand: the task met is the level won.
+        // The bus already waits at the end stand: the task met is the level won. With it the
+        // task is spent, so no flag is left behind for an end stand to win the level again.
         prefs.SetInt("EndStand", 0);
+        CompletedLevel = false;
         if (session) {
             session->CallRewardCoroutine();
             session->showlevelComplete();

@@ -238,6 +238,10 @@ TEST(BusTasks, TheFiftiethCoinWinsLevelNineWhenTheBusWaitsAtTheEndStand) {
     EXPECT_EQ(f.session->completed, 1);
     EXPECT_EQ(f.session->rewards, 1);
     EXPECT_EQ(f.prefs.GetInt("EndStand"), 0);
+    // Won, the task leaves no flag that would have the end stand win the level a second time.
+    f.Seconds(1.0);
+    EXPECT_EQ(f.prefs.GetInt("CoinsTask"), 0);
+    EXPECT_EQ(f.session->completed, 1);
 }
 
 // ---------------------------------------------------------------- pickups
