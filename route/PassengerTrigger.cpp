@@ -72,14 +72,15 @@ void SetCarMoving(GameObject& car, bool moving) {
     for (WheelRotation* wheel : car.GetComponentsInChildren<WheelRotation>(true)) wheel->SetEnabled(moving);
 }
 
-// A pedal of the session's screen held or let go by the game's own hand, as the session's
-// automatic drive holds the gas, so a player's touch does not undo it.
+// A pedal of the session's screen pressed or let go by the game's own rules. Pressing marks the
+// pedal itself, so the press ends with the scene; letting go also takes the game's own hand off
+// it, as the session's automatic drive holds the gas that way and would press it again.
 void PressPedal(Engine& engine, std::string_view field, bool pressed) {
     GameObject* o = SessionObject(field);
     PedalHandler* pedal = o ? o->GetComponent<PedalHandler>() : nullptr;
     if (!pedal) return;
-    if (auto* controls = engine.FindService<DrivingControls>())
-        controls->Press(pedal->role, pressed ? 1.0f : 0.0f, ControlSource::Game);
+    if (auto* controls = engine.FindService<DrivingControls>(); controls && !pressed)
+        controls->Press(pedal->role, 0.0f, ControlSource::Game);
     pedal->pressing = pressed;
 }
 
@@ -331,9 +332,7 @@ void PassengerTrigger::OnTriggerStay(Collider& other) {
 
 void PassengerTrigger::OnTriggerExit(Collider& other) {
     Engine& engine = GetEngine();
-    Prefs* stored = engine.FindService<Prefs>();
-    if (!stored) return;
-    Prefs& prefs = *stored;
+    Prefs* prefs = engine.FindService<Prefs>();
     GameObject& o = other.Owner();
     const int level = ClassicLevel();
     if ((o.CompareTag("refuelpoint") || o.CompareTag("fuelTank")) && level > 0) {
@@ -341,18 +340,18 @@ void PassengerTrigger::OnTriggerExit(Collider& other) {
         Refueling = false;
     }
     if (o.CompareTag("RobberStop") && level == 3) {
-        prefs.SetInt("StopRobberCar", 0);
+        if (prefs) prefs->SetInt("StopRobberCar", 0);
         if (GameObject* robber = engine.FindWithTag("RobberCar")) SetCarMoving(*robber, true);
     }
     if (o.CompareTag("RobberCar")) {
-        prefs.SetInt("StopRobberCar", 0);
+        if (prefs) prefs->SetInt("StopRobberCar", 0);
         SetCarMoving(o, true);
     }
     if (o.CompareTag("stand")) {
         if (Image* parking = ParkingImage.Get()) parking->SetFillAmount(0.0f);
-        if (level == 12 && !HandBrakeBool && prefs.GetInt("automode") == 1) {
+        if (prefs && level == 12 && !HandBrakeBool && prefs->GetInt("automode") == 1) {
             // Pulling away from a stand before the signal ends the automatic drive.
-            prefs.SetInt("automode", 0);
+            prefs->SetInt("automode", 0);
             PressPedal(engine, "GasBtn", false);
         }
     }

@@ -128,10 +128,11 @@ TEST(BusFines, LevelSevenFinesSpeedAgainTwoSecondsAfterEachFineButSignalsOnce) {
 
 TEST(BusFuel, AFuelCanFillsTheTankTurnsItGreenAndGoes) {
     BusFixture f;
-    GameObject& can = f.Enter("fuelTank");
+    const Handle<GameObject> can(&f.Volume("fuelTank"));
+    f.engine.Frame(BusFixture::kStep);
     EXPECT_EQ(f.fuel->FillAmount(), 1.0f);
     EXPECT_EQ(f.fuel->color, glm::vec4(0, 1, 0, 1));
-    EXPECT_TRUE(can.DestroyQueued() || f.engine.FindWithTag("fuelTank") == nullptr);
+    EXPECT_EQ(can.Get(), nullptr) << "the can is used up";
     GameObject* done = f.trigger->RefuelCompleted.Get();
     EXPECT_TRUE(done->ActiveSelf());
     // Game time: the paused game keeps the notice up.
@@ -557,6 +558,7 @@ TEST(BusRoad, LevelTwelvesAutomaticDriveStopsAtTheSignalAndEndsLeavingAStandBefo
     f.Enter("signal1");
     EXPECT_TRUE(f.trigger->HandBrakeBool);
     EXPECT_TRUE(handBrake->pressing);
+    EXPECT_EQ(f.app.GetControls().Handbrake(), 1.0f) << "the bus feels it";
     // After the signal, leaving a stand keeps the drive on.
     f.Leave(f.Enter("stand"));
     EXPECT_EQ(f.prefs.GetInt("automode"), 1);
