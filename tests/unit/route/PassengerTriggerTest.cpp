@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/controls/DrivingControls.h"
 #include "platform/paths/NavAgent.h"
+#include "platform/paths/PathFollower.h"
 #include "route/WheelRotation.h"
 
 namespace vt::test {
@@ -416,9 +417,27 @@ TEST(BusHits, AKnockedPropFallsOver) {
 }
 
 TEST(BusHits, InARaceThePathCarsGiveWay) {
-    BusFixture f(0, 3);
-    GameObject& car = f.Touch("car1", false);
-    EXPECT_LT(car.GetComponent<Rigidbody>()->Mass(), 0.01f);
+    // Level 8 of the Classic count stays set in the other modes: only the mode decides here.
+    for (int mode : {3, 1, 2}) {
+        SCOPED_TRACE(mode);
+        BusFixture f(8, mode);
+        GameObject* car = nullptr;
+        f.engine.Build([&] {
+            car = &f.engine.CreateObject("car");
+            car->SetTag("car1");
+            car->SetPosition(f.bus->Position() + glm::vec3(1.6f, 0, 0));
+            car->AddComponent<BoxCollider>();
+            car->AddComponent<Rigidbody>().SetMass(900.0f);
+            car->AddComponent<PathFollower>();
+        });
+        f.engine.Frame(BusFixture::kStep);
+        const bool race = mode == 3;
+        auto* follower = car->GetComponent<PathFollower>();
+        EXPECT_EQ(car->GetComponent<Rigidbody>()->Mass() < 0.01f, race);
+        EXPECT_EQ(follower->IsPaused(), race);
+        EXPECT_EQ(follower->Enabled(), !race);
+        EXPECT_NEAR(f.health->FillAmount(), 1.0f, 1e-6) << "a path car is no traffic car";
+    }
 }
 
 // ---------------------------------------------------------------- water, robbers, roads
