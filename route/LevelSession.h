@@ -30,6 +30,8 @@ public:
     // the session has none of that name.
     virtual bool StartSessionRoutine(std::string_view name) = 0;
     virtual void HideMiniMapCanvas() = 0;
+    // The level clock's seconds left (the session's LevelTime).
+    virtual float SessionLevelTime() const = 0;
 
     // The objects of the session's screens that route rules show, hide or press, by their field
     // names in the session's record ("GamePlayPanel", "levelFailedPanel", "TimerText", "GasBtn",

@@ -53,7 +53,26 @@ void RegisterRouteTypes(TypeRegistry& types, StaticFields& statics) {
         .Field("HandBrakeBool", &PassengerTrigger::HandBrakeBool)
         .Field("stopMinute", &PassengerTrigger::stopMinute)
         .Field("CheckpointsCounter", &PassengerTrigger::CheckpointsCounter)
-        .Field("massBus", &PassengerTrigger::massBus);
+        .Field("massBus", &PassengerTrigger::massBus)
+        .Operation("ShowLevelFailed", &PassengerTrigger::ShowLevelFailed)
+        .Operation("MakeMAssNormal", &PassengerTrigger::MakeMAssNormal)
+        .Operation("OpenTollPlaza", &PassengerTrigger::OpenTollPlaza)
+        .Operation("OpenTollPlaza2", &PassengerTrigger::OpenTollPlaza2)
+        .Operation("setCheckPostBoolFalse", &PassengerTrigger::setCheckPostBoolFalse)
+        .Operation("SetPropBoolFalse", &PassengerTrigger::SetPropBoolFalse)
+        .Operation("SethurBoolFalse", &PassengerTrigger::SethurBoolFalse)
+        .Operation("Setcar1BoolFalse", &PassengerTrigger::Setcar1BoolFalse)
+        .Operation("SetRedZonebool", &PassengerTrigger::SetRedZonebool)
+        .Operation("DollarLogoOff", &PassengerTrigger::DollarLogoOff)
+        .Operation("showWrongParkingMsg", &PassengerTrigger::showWrongParkingMsg)
+        .Operation("ShowSpeedLimitText", &PassengerTrigger::ShowSpeedLimitText)
+        .Operation("StopAMinute", &PassengerTrigger::StopAMinute)
+        .Operation("SetIsKinematic", &PassengerTrigger::SetIsKinematic)
+        .Operation("SetUsingSteerZero", &PassengerTrigger::SetUsingSteerZero)
+        .Operation("FalseStopMinuteBoolAgain", &PassengerTrigger::FalseStopMinuteBoolAgain)
+        .Operation("DisAbleGiftParent", &PassengerTrigger::DisAbleGiftParent)
+        .Operation("DestroyCoin", &PassengerTrigger::DestroyCoin)
+        .Operation("OpenCheckpost1", &PassengerTrigger::OpenCheckpost1);
     types.Add<WheelRotation>("WheelRotation").Field("speed", &WheelRotation::speed);
     statics.Bind("PassengerTrigger.RefuelBool", &PassengerTrigger::RefuelBool);
     statics.Bind("PassengerTrigger.Refueling", &PassengerTrigger::Refueling);

@@ -319,6 +319,7 @@ public:
     // objects by field name.
     bool StartSessionRoutine(std::string_view name) override;
     GameObject* SessionObject(std::string_view field) const override;
+    float SessionLevelTime() const override { return LevelTime; }
     // The session's part of the rewarded videos' pay-out, offered to the ads manager's dispatch
     // while the session lives.
     void RegisterRewardGrants();
