@@ -13,7 +13,7 @@ std::vector<std::string> LoadMixers(AudioSystem& audio, const std::filesystem::p
     const std::string where = file.string() + ": ";
     // A few mixers with their parameters and groups: a megabyte is far more than any needs.
     JsonError error;
-    const std::optional<nlohmann::ordered_json> parsed = ReadJsonFile<nlohmann::ordered_json>(file, {.maxBytes = 1u << 20}, error);
+    const auto parsed = ReadJsonFile<nlohmann::ordered_json>(file, {.maxBytes = 1u << 20}, error);
     if (!parsed) return {where + error.what};
     const nlohmann::ordered_json& j = *parsed;
     if (!j.is_object() || !j.contains("mixers") || !j["mixers"].is_array()) return {where + "holds {\"mixers\": [...]}"};
