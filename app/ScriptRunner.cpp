@@ -1,12 +1,14 @@
 #include "app/ScriptRunner.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <optional>
 #include <ostream>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/ScriptCommands.h"
 #include "app/ScriptSession.h"
+#include "platform/runtime/JsonFile.h"
 
 namespace vt {
 
@@ -37,12 +39,17 @@ bool ReadLines(std::istream& in, const std::string& name, std::vector<script::Li
     return true;
 }
 
+// A folder is no empty script and a named pipe none to wait on: each is refused before a byte
+// is read, as is a file far longer than any script.
 bool ReadScript(const fs::path& file, std::vector<script::Line>& lines, std::ostream& out) {
-    std::ifstream in(file);
-    if (!in) {
-        out << "ERROR " << file.string() << ":0: cannot be read\n" << std::flush;
+    constexpr std::size_t kMaxScriptBytes = 4u << 20;
+    JsonError error;
+    const std::optional<std::string> text = ReadTextFile(file, kMaxScriptBytes, error);
+    if (!text) {
+        out << "ERROR " << file.string() << ":0: " << error.what << "\n" << std::flush;
         return false;
     }
+    std::istringstream in(*text);
     return ReadLines(in, file.string(), lines, out);
 }
 

@@ -1,14 +1,19 @@
 #include "app/ScriptRunner.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ScriptTarget.h"
 #include "platform/runtime/Reflection.h"
+#include "tests/support/TempDir.h"
 #include "tests/unit/runtime/Fixture.h"
 
 namespace vt {
@@ -164,6 +169,39 @@ TEST(ScriptRunner, AScriptThatCannotRunIsRefusedWhenReadWithTheFormItMisses) {
         EXPECT_EQ(run.status, 2) << script;
         EXPECT_EQ(run.out, want) << script;
     }
+}
+
+// Refused with exit 2 and one line, as a script that cannot be read: never run as an empty script
+// (which passes), never waited on.
+TEST(ScriptRunner, WhatIsNoScriptFileIsRefusedWithoutBeingRead) {
+    test::TempDir dir("vt-script-files");
+    const auto pipe = dir / "pipe.vts";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A writer that would hand the pipe a good script if anything opened it for reading.
+    std::thread writer([&pipe] {
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        const std::string script = "print \"hello\"\n";
+        EXPECT_EQ(::write(fd, script.data(), script.size()), static_cast<ssize_t>(script.size()));
+        ::close(fd);
+    });
+    const struct {
+        std::filesystem::path file;
+        std::string said;
+    } cases[] = {
+        {dir.Path(), "a folder, not a file"},
+        {pipe, "a named pipe (FIFO), not a regular file"},
+        {dir / "none.vts", "cannot be read: no such file"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        EXPECT_EQ(RunScripts({c.file}, {}, out), 2) << c.file;
+        EXPECT_EQ(out.str(), "ERROR " + c.file.string() + ":0: " + c.said + "\n");
+    }
+    // Lets the writer go when nothing opened the pipe (its reading end open until it is done).
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    ::close(reader);
 }
 
 TEST(ScriptRunner, ARunStopsAtItsBoundsBeforeTheFrameThatWouldPassThem) {
