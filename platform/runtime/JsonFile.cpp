@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vt {
 
@@ -82,10 +85,17 @@ std::size_t FirstTooDeep(std::string_view text, std::size_t maxDepth) {
     return text.size();
 }
 
-// The library's own builder of values, behind a count of open brackets: the bracket one past the
-// limit stops the parse at once, so neither the parser nor anything after it goes deeper.
+// Builds the value as the parser reads it, each list and object whole before it goes into the one
+// around it, behind a count of open brackets: the bracket one past the limit stops the parse at
+// once, so neither the parser nor anything after it goes deeper.
+//
+// Built bottom-up, not in place as the library's own builder does: an object of vt::Json keeps
+// its entries in a vector whose entries cannot be moved, only copied, so an object growing in
+// place copies every value it holds (each subtree, once a level) whenever it grows, and looks
+// each new key up by walking all the keys before it. Here a key is found through an index once
+// an object has many, and the entries are moved into an object made to size.
 template <class J>
-class DepthLimitedBuilder {
+class LimitedBuilder {
 public:
     using number_integer_t = typename J::number_integer_t;
     using number_unsigned_t = typename J::number_unsigned_t;
@@ -93,25 +103,42 @@ public:
     using string_t = typename J::string_t;
     using binary_t = typename J::binary_t;
 
-    DepthLimitedBuilder(J& root, std::size_t maxDepth) : dom_(root, /*allow_exceptions=*/false), maxDepth_(maxDepth) {}
+    LimitedBuilder(J& root, std::size_t maxDepth) : root_(root), maxDepth_(maxDepth) {}
 
-    bool null() { return dom_.null(); }
-    bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(number_integer_t v) { return dom_.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) { return dom_.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
-    bool string(string_t& v) { return dom_.string(v); }
-    bool binary(binary_t& v) { return dom_.binary(v); }
-    bool key(string_t& v) { return dom_.key(v); }
-    bool start_object(std::size_t n) { return Open() && dom_.start_object(n); }
-    bool start_array(std::size_t n) { return Open() && dom_.start_array(n); }
+    bool null() { return Put(J(nullptr)); }
+    bool boolean(bool v) { return Put(J(v)); }
+    bool number_integer(number_integer_t v) { return Put(J(v)); }
+    bool number_unsigned(number_unsigned_t v) { return Put(J(v)); }
+    bool number_float(number_float_t v, const string_t&) { return Put(J(v)); }
+    bool string(string_t& v) { return Put(J(std::move(v))); }
+    bool binary(binary_t& v) { return Put(J::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(true); }
+    bool start_array(std::size_t) { return Open(false); }
+    bool key(string_t& k) {
+        frames_[depth_ - 1].key = std::move(k);
+        return true;
+    }
     bool end_object() {
-        --depth_;
-        return dom_.end_object();
+        Frame& f = frames_[--depth_];
+        J object(J::value_t::object);
+        auto& entries = *object.template get_ptr<typename J::object_t*>();
+        if constexpr (requires { entries.reserve(std::size_t{}); }) entries.reserve(f.members.size());
+        for (auto& [k, v] : f.members) {
+            if constexpr (requires { entries.emplace_back(std::move(k), std::move(v)); })
+                entries.emplace_back(std::move(k), std::move(v));
+            else
+                entries.emplace(std::move(k), std::move(v));
+        }
+        f.members.clear();
+        f.index.clear();
+        return Put(std::move(object));
     }
     bool end_array() {
-        --depth_;
-        return dom_.end_array();
+        Frame& f = frames_[--depth_];
+        J array(J::value_t::array);
+        *array.template get_ptr<typename J::array_t*>() = std::move(f.items);
+        f.items = {};
+        return Put(std::move(array));
     }
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& ex) {
         failed_ = true;
@@ -130,14 +157,58 @@ public:
     const std::string& What() const { return what_; }
 
 private:
-    bool Open() {
-        if (++depth_ <= maxDepth_) return true;
-        tooDeep_ = true;
-        return false;
+    // An open list or object; kept for the next one opened at its depth, with what it has room for.
+    struct Frame {
+        bool object = false;
+        std::vector<J> items;
+        std::vector<std::pair<string_t, J>> members;  // in the order first written
+        std::unordered_map<string_t, std::size_t> index;  // key -> member, once there are many
+        string_t key;                                     // whose value comes next
+    };
+    // Fewer keys than this are found by a walk: most objects have a handful.
+    static constexpr std::size_t kIndexFrom = 32;
+
+    bool Open(bool object) {
+        if (depth_ >= maxDepth_) {
+            tooDeep_ = true;
+            return false;
+        }
+        if (depth_ == frames_.size()) frames_.emplace_back();
+        frames_[depth_++].object = object;
+        return true;
     }
 
-    nlohmann::detail::json_sax_dom_parser<J> dom_;
+    bool Put(J&& value) {
+        if (depth_ == 0) {
+            root_ = std::move(value);
+            return true;
+        }
+        Frame& f = frames_[depth_ - 1];
+        if (!f.object) {
+            f.items.push_back(std::move(value));
+            return true;
+        }
+        // A key written twice keeps its first place and its last value, as the library's own
+        // objects do.
+        std::size_t at = f.members.size();
+        if (f.members.size() < kIndexFrom) {
+            for (std::size_t i = 0; i < f.members.size(); ++i)
+                if (f.members[i].first == f.key) at = i;
+        } else {
+            if (f.index.empty())
+                for (std::size_t i = 0; i < f.members.size(); ++i) f.index.emplace(f.members[i].first, i);
+            if (auto [it, added] = f.index.try_emplace(f.key, f.members.size()); !added) at = it->second;
+        }
+        if (at < f.members.size())
+            f.members[at].second = std::move(value);
+        else
+            f.members.emplace_back(std::move(f.key), std::move(value));
+        return true;
+    }
+
+    J& root_;
     std::size_t maxDepth_;
+    std::vector<Frame> frames_;  // frames_[0, depth_) are open
     std::size_t depth_ = 0;
     bool tooDeep_ = false;
     bool failed_ = false;
@@ -217,7 +288,7 @@ std::optional<J> ParseJsonText(std::string_view text, const std::string& label, 
         return std::nullopt;
     }
     J result;
-    DepthLimitedBuilder<J> builder(result, limits.maxDepth);
+    LimitedBuilder<J> builder(result, limits.maxDepth);
     const bool ok = J::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, /*strict=*/true);
     if (ok && !builder.Failed() && !builder.TooDeep()) return result;
     if (builder.TooDeep()) {

@@ -30,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/JsonFile.h"
 #include "tests/fuzz/FuzzText.h"
 
 namespace vt::fuzz {
@@ -320,6 +321,33 @@ inline void Arm(const std::string& file) {
 }
 }  // namespace crash
 
+// The game's reader against the library's own parser on the same text, for every input of every
+// JSON target: the same value where both take the text (keys in the same order), the same
+// refusal where it is no JSON; the reader alone refuses what is beyond its limits. Both build
+// sorted objects first, so the library's own parser never copies nor walks a deep value.
+inline void CheckReader(std::string_view text) {
+    using Kind = JsonError::Kind;
+    auto fail = [text](const std::string& what) {
+        std::fprintf(stderr, "the reader and the library differ: %s\nfor input:\n%.*s\n", what.c_str(),
+                     static_cast<int>(text.size()), text.data());
+        __builtin_trap();
+    };
+    JsonError error;
+    const std::optional<nlohmann::json> ours = ParseJsonText<nlohmann::json>(text, "fuzz.json", {}, error);
+    const nlohmann::json theirs = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (ours) {
+        if (theirs.is_discarded()) fail("taken by the reader only");
+        if (*ours != theirs) fail("another value");
+        const std::optional<Tree> ordered = ParseJsonText<Tree>(text, "fuzz.json", {}, error);
+        if (!ordered) fail("taken as one kind of value and not as the other: " + error.what);
+        // The library's own ordered objects look keys up by a walk: only where that stays short.
+        if (text.size() <= (64u << 10) && ordered->dump() != Tree::parse(text.begin(), text.end()).dump())
+            fail("keys in another order");
+    } else if (!theirs.is_discarded() && error.kind != Kind::TooDeep && error.kind != Kind::TooLarge) {
+        fail("refused by the reader only: " + error.what);
+    }
+}
+
 // What one input did: taken as good, or refused with its problems. A driver that only ever sees
 // refusals is fuzzing the parser's error path and nothing after it.
 enum class Outcome { Accepted, Refused };
@@ -364,6 +392,7 @@ inline int RunDriver(int argc, char** argv, const char* what, const std::vector<
     auto run = [&](const std::string& input) {
         crash::g_data = input.data();
         crash::g_size = input.size();
+        CheckReader(input);
         if (fuzzOne(input) == Outcome::Accepted) ++accepted;
         crash::g_data = nullptr;
         ++runs;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <random>
 #include <string>
 
 #include "tests/support/TempDir.h"
@@ -36,6 +38,46 @@ TEST(JsonFile, ParsesWhatIsWithinTheLimits) {
     EXPECT_TRUE(ParseJsonText(Nested(3), "t.json", kThreeDeep, error));
     EXPECT_TRUE(ParseJsonText(R"({"a": [{"b": 1}], "c": [[]]})", "t.json", kThreeDeep, error));
     EXPECT_TRUE(ParseJsonText(std::string(10, ' ') + "1", "t.json", {.maxBytes = 11}, error));
+}
+
+// Random values of every kind, nested a little, with keys written twice and objects with many
+// keys: read by the reader as the library's own parser reads them, order of keys and all.
+TEST(JsonFile, ValuesComeOutAsTheLibraryReadsThem) {
+    std::mt19937 rng(7);
+    std::function<std::string(int)> value = [&](int depth) -> std::string {
+        switch (depth > 3 ? rng() % 5 : rng() % 7) {
+            case 0: return "null";
+            case 1: return rng() % 2 ? "true" : "false";
+            case 2: return std::to_string(static_cast<int>(rng() % 2001) - 1000);
+            case 3: return std::to_string(rng() % 1000) + ".25e" + std::to_string(static_cast<int>(rng() % 21) - 10);
+            case 4: return "\"s" + std::to_string(rng() % 50) + "\\u00e9\"";
+            case 5: {
+                std::string s = "[";
+                for (std::size_t i = 0, n = rng() % 6; i < n; ++i) s += (i ? ", " : "") + value(depth + 1);
+                return s + "]";
+            }
+            default: {
+                // Up to 80 keys, past the size where keys are found through an index, from a
+                // small set, so some are written twice.
+                std::string s = "{";
+                const std::size_t n = rng() % 4 == 0 ? 80 : rng() % 6, names = n + 1 + rng() % 20;
+                for (std::size_t i = 0; i < n; ++i)
+                    s += (i ? ", \"k" : "\"k") + std::to_string(rng() % names) + "\": " + value(depth + 1);
+                return s + "}";
+            }
+        }
+    };
+    for (int i = 0; i < 300; ++i) {
+        const std::string text = value(0);
+        SCOPED_TRACE(text);
+        JsonError error;
+        const auto ordered = ParseJsonText(text, "t.json", {}, error);
+        ASSERT_TRUE(ordered) << error.Line();
+        EXPECT_EQ(ordered->dump(), nlohmann::ordered_json::parse(text).dump());
+        const auto sorted = ParseJsonText<nlohmann::json>(text, "t.json", {}, error);
+        ASSERT_TRUE(sorted) << error.Line();
+        EXPECT_EQ(*sorted, nlohmann::json::parse(text));
+    }
 }
 
 TEST(JsonFile, EveryRefusalSaysWhatIsWrongAndWhere) {
