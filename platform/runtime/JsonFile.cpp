@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -262,13 +263,14 @@ std::optional<std::string> ReadTextFile(const fs::path& file, std::size_t maxByt
         return Fail(error, JsonError::Kind::TooLarge, name, tooLarge);
     // The size said is only a hint (a file may grow while it is read, and some report none): the
     // reads stop one byte past the limit whatever it said.
+    const std::size_t room = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;  // a byte past the limit tells
     std::string text;
     text.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes) + 1);
     std::size_t got = 0;
     for (;;) {
         if (got == text.size()) {
             if (got > maxBytes) return Fail(error, JsonError::Kind::TooLarge, name, tooLarge);
-            text.resize(std::min(std::max<std::size_t>(got * 2, 4096), maxBytes + 1));
+            text.resize(std::min(std::max<std::size_t>(got * 2, 4096), room));
         }
         const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
