@@ -85,12 +85,12 @@ std::vector<std::string> AppContext::LoadAssets(const std::filesystem::path& ass
 
 std::vector<std::string> AppContext::LoadData(const std::filesystem::path& assetRoot) {
     std::vector<std::string> lines;
-    const auto clips = assetRoot / "audio" / "clips.json";
-    if (std::filesystem::exists(clips))
-        for (auto& line : LoadClipList(audio_->Clips(), clips)) {
-            log_.Write(line);
-            lines.push_back(std::move(line));
-        }
+    // Read even when it is not there: without it every scene names its sounds as unknown, one
+    // line a sound, and the missing list itself must be said once, by its path.
+    for (auto& line : LoadClipList(audio_->Clips(), assetRoot / "audio" / "clips.json")) {
+        log_.Write(line);
+        lines.push_back(std::move(line));
+    }
     const auto mixers = assetRoot / "audio" / "mixers.json";
     if (std::filesystem::exists(mixers))
         for (auto& line : LoadMixers(*audio_, mixers)) {

@@ -1,15 +1,15 @@
 #include "app/ScriptRunner.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <unistd.h>
+
+#include <optional>
 #include <ostream>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/ScriptCommands.h"
 #include "app/ScriptSession.h"
 #include "core/Prefs.h"
+#include "platform/runtime/JsonFile.h"
 
 namespace vt {
 
@@ -45,26 +45,22 @@ bool ReadLines(std::istream& in, const std::string& name, std::vector<script::Li
     return true;
 }
 
-// A folder opens as a stream that reads nothing: it would pass as an empty script, "0 passed".
+// A folder is no empty script ("0 passed") and a named pipe none to wait on: each is refused
+// before a byte is read, as is a file far longer than any script.
 bool ReadScript(const fs::path& file, std::vector<script::Line>& lines, script::Reading& reading, std::ostream& out) {
+    constexpr std::size_t kMaxScriptBytes = 4u << 20;
     std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (ec) {
-        out << "ERROR " << file.string() << ":0: cannot be read (" << ec.message() << ")\n" << std::flush;
-        return false;
-    }
-    if (fs::is_directory(status)) {
+    if (fs::is_directory(file, ec)) {
         out << "ERROR " << file.string() << ":0: is a folder, not a script\n" << std::flush;
         return false;
     }
-    errno = 0;
-    std::ifstream in(file);
-    if (!in) {
-        const int code = errno;
-        out << "ERROR " << file.string() << ":0: cannot be read" << (code ? " (" + std::string(std::strerror(code)) + ")" : "")
-            << "\n" << std::flush;
+    JsonError error;
+    const std::optional<std::string> text = ReadTextFile(file, kMaxScriptBytes, error);
+    if (!text) {
+        out << "ERROR " << file.string() << ":0: " << error.what << "\n" << std::flush;
         return false;
     }
+    std::istringstream in(*text);
     return ReadLines(in, file.string(), lines, reading, out);
 }
 

@@ -1,5 +1,6 @@
 // Loading the game's largest scene as the game does (the full read: parse, trial build, real
-// build) beside parsing the same JSON with nothing built from it.
+// build) beside parsing the same JSON with nothing built from it, plainly and through the game's
+// reader.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "GameScene.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/JsonFile.h"
 #include "platform/scene_io/SceneFile.h"
 
 namespace {
@@ -55,6 +57,28 @@ void BM_ParseJsonOnly(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * scene.text.size()));
 }
 BENCHMARK(BM_ParseJsonOnly)->Unit(benchmark::kMillisecond);
+
+// The same text through the game's reader, which holds the nesting limit while it parses: beside
+// BM_ParseJsonOnly, what the limit costs.
+void BM_ParseJsonText(benchmark::State& state) {
+    const LargestScene scene;
+    if (scene.text.empty()) {
+        state.SkipWithError("no scene file found under the asset folder");
+        return;
+    }
+    for (auto _ : state) {
+        vt::JsonError error;
+        auto parsed = vt::ParseJsonText<vt::Json>(scene.text, scene.file, {}, error);
+        if (!parsed) {
+            state.SkipWithError(error.Line().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetLabel(scene.file);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * scene.text.size()));
+}
+BENCHMARK(BM_ParseJsonText)->Unit(benchmark::kMillisecond);
 
 void BM_LoadScene(benchmark::State& state) {
     const LargestScene scene;

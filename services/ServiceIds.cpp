@@ -1,9 +1,8 @@
 #include "services/ServiceIds.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/runtime/JsonFile.h"
 
 namespace vt {
 
@@ -34,20 +33,19 @@ const nlohmann::json* Section(const nlohmann::json& root, const char* key, const
 
 ServiceIds ServiceIds::Load(const std::filesystem::path& file, std::vector<std::string>& problems) {
     ServiceIds ids;
-    const std::string name = file.filename().string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problems.push_back(name + ": cannot be read");
+    const std::string where = file.string() + ": ";
+    // A handful of identifiers: 64 KiB is far more than they take.
+    JsonError error;
+    const std::optional<nlohmann::json> parsed = ReadJsonFile<nlohmann::json>(file, {.maxBytes = 64u << 10}, error);
+    if (!parsed) {
+        problems.push_back(where + error.what);
         return ids;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        problems.push_back(name + ": not a JSON object");
+    const nlohmann::json& root = *parsed;
+    if (!root.is_object()) {
+        problems.push_back(where + "not a JSON object");
         return ids;
     }
-    const std::string where = name + ": ";
     if (const auto* ads = Section(root, "ads", where, problems)) {
         Take(*ads, "testAppId", ids.testAppId, where + "ads", problems);
         if (const auto* units = Section(*ads, "testUnits", where + "ads.", problems)) {

@@ -1,24 +1,27 @@
 #include "platform/audio/ClipList.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioClips.h"
+#include "platform/runtime/JsonFile.h"
 
 namespace vt {
 
 std::vector<std::string> LoadClipList(AudioClips& clips, const std::filesystem::path& file) {
     const std::string where = file.string() + ": ";
-    std::ifstream in(file);
-    if (!in) return {where + "cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded()) return {where + "not valid JSON"};
+    // A list of names and lengths: a megabyte is thousands of clips.
+    JsonError error;
+    const std::optional<nlohmann::json> parsed = ReadJsonFile<nlohmann::json>(file, {.maxBytes = 1u << 20}, error);
+    if (!parsed) {
+        // Said once here, or the only trace is every scene's own "no clip" for each sound it names.
+        if (error.kind == JsonError::Kind::Missing)
+            return {where + "the clip list is missing, so no sound clip is known (" + error.what + ")"};
+        return {where + error.what};
+    }
+    const nlohmann::json& j = *parsed;
     if (!j.is_object() || !j.contains("clips") || !j["clips"].is_array()) return {where + "holds {\"clips\": [...]}"};
     std::vector<std::string> problems;
     std::set<std::string> seen;

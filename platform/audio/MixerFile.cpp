@@ -1,28 +1,21 @@
 #include "platform/audio/MixerFile.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/runtime/JsonFile.h"
 
 namespace vt {
 
 std::vector<std::string> LoadMixers(AudioSystem& audio, const std::filesystem::path& file) {
     std::vector<std::string> problems;
     const std::string where = file.string() + ": ";
-    std::ifstream in(file);
-    if (!in) return {where + "cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::ordered_json j;
-    try {
-        j = nlohmann::ordered_json::parse(text.str());
-    } catch (const nlohmann::ordered_json::exception& e) {
-        return {where + "not valid JSON (" + e.what() + ")"};
-    }
+    // A few mixers with their parameters and groups: a megabyte is far more than any needs.
+    JsonError error;
+    const auto parsed = ReadJsonFile<nlohmann::ordered_json>(file, {.maxBytes = 1u << 20}, error);
+    if (!parsed) return {where + error.what};
+    const nlohmann::ordered_json& j = *parsed;
     if (!j.is_object() || !j.contains("mixers") || !j["mixers"].is_array()) return {where + "holds {\"mixers\": [...]}"};
     for (const auto& m : j["mixers"]) {
         if (!m.is_object() || !m.contains("name") || !m["name"].is_string()) {

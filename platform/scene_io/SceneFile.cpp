@@ -1,10 +1,10 @@
 #include "platform/scene_io/SceneFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
+
+#include "platform/runtime/JsonFile.h"
 
 namespace vt {
 
@@ -20,60 +20,26 @@ constexpr int kMaxPrefabDepth = 8;
 constexpr std::size_t kMaxObjects = 100000;
 constexpr std::size_t kMaxValues = 2000000;  // JSON values copied, fields and lists included
 
-std::string ReadText(const fs::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return {};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// Scenes are the largest files the game reads (about a megabyte today): the reader's default
+// size leaves them room to grow and still stops a file that is no scene from being read whole.
+constexpr JsonLimits kSceneLimits{.maxDepth = kMaxNesting};
 
-// Deeply nested input would otherwise be walked (copied, printed) recursively.
-std::size_t NestingOf(const Json& j) {
-    std::size_t deepest = 0;
-    std::vector<std::pair<const Json*, std::size_t>> stack{{&j, 1}};
-    while (!stack.empty()) {
-        auto [node, depth] = stack.back();
-        stack.pop_back();
-        deepest = std::max(deepest, depth);
-        if (deepest > kMaxNesting) return deepest;
-        if (node->is_structured())
-            for (const auto& child : *node) stack.push_back({&child, depth + 1});
-    }
-    return deepest;
+// The text, or nothing with `error` saying why (a folder, a named pipe, missing, too large).
+std::optional<std::string> ReadText(const fs::path& file, std::string& error) {
+    JsonError problem;
+    std::optional<std::string> text = ReadTextFile(file, kSceneLimits.maxBytes, problem);
+    if (!text) error = problem.what;
+    return text;
 }
 
 // Null when the text cannot be used (with the problem recorded); a file holding only `null`
-// parses, and is then found to be no scene.
+// parses, and is then found to be no scene. The nesting is bounded while parsing, so nothing
+// that walks the value later (copies, printing) recurses deeper than kMaxNesting.
 std::optional<Json> ParseJson(std::string_view text, const std::string& label, std::vector<SceneProblem>& problems) {
-    try {
-        Json j = Json::parse(text.begin(), text.end());
-        if (NestingOf(j) > kMaxNesting) {
-            problems.push_back({label, "", "", "nested more than " + std::to_string(kMaxNesting) + " levels deep"});
-            return std::nullopt;
-        }
-        return j;
-    } catch (const Json::parse_error& e) {
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        problems.push_back({label, "", "",
-                            "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column)});
-        return std::nullopt;
-    } catch (const Json::exception& e) {
-        // A number too large for any type, and the like: valid JSON text we cannot hold.
-        problems.push_back({label, "", "", std::string("cannot be read: ") + e.what()});
-        return std::nullopt;
-    }
+    JsonError error;
+    std::optional<Json> j = ParseJsonText<Json>(text, label, kSceneLimits, error);
+    if (!j) problems.push_back({label, "", "", error.what});
+    return j;
 }
 
 std::string Join(const std::string& parent, const std::string& name) { return parent.empty() ? name : parent + "/" + name; }
@@ -139,12 +105,12 @@ struct Expander {
         }
         const fs::path file = prefabDir / (name + ".json");
         std::string error;
-        const std::string text = ReadText(file, error);
-        if (!error.empty()) {
-            slot.problem = "prefab \"" + name + "\" (" + file.string() + ") " + error;
+        const std::optional<std::string> text = ReadText(file, error);
+        if (!text) {
+            slot.problem = "prefab \"" + name + "\" (" + file.string() + "): " + error;
             return slot;
         }
-        std::optional<Json> parsed = ParseJson(text, file.string(), slot.inFile);
+        std::optional<Json> parsed = ParseJson(*text, file.string(), slot.inFile);
         if (!parsed) return slot;
         Json& j = *parsed;
         if (!j.is_object() || !j.contains("object") || !j["object"].is_object()) {
@@ -445,12 +411,12 @@ SceneError::SceneError(std::vector<SceneProblem> problems)
 std::shared_ptr<const SceneFile> SceneFile::Read(const fs::path& file, const TypeRegistry& types, const AssetLookup& assets,
                                                  std::vector<SceneProblem>& problems) {
     std::string error;
-    const std::string text = ReadText(file, error);
-    if (!error.empty()) {
+    const std::optional<std::string> text = ReadText(file, error);
+    if (!text) {
         problems.push_back({file.string(), "", "", error});
         return nullptr;
     }
-    return Parse(text, file.string(), file.parent_path() / "prefabs", types, assets, problems);
+    return Parse(*text, file.string(), file.parent_path() / "prefabs", types, assets, problems);
 }
 
 std::shared_ptr<const SceneFile> SceneFile::Parse(std::string_view text, const std::string& label, const fs::path& prefabDir,
@@ -527,12 +493,12 @@ std::vector<BuildListEntry> ReadBuildList(const fs::path& sceneDir, std::vector<
     std::vector<BuildListEntry> entries;
     const fs::path listFile = sceneDir / "buildlist.json";
     std::string error;
-    const std::string text = ReadText(listFile, error);
-    if (!error.empty()) {
+    const std::optional<std::string> text = ReadText(listFile, error);
+    if (!text) {
         problems.push_back({listFile.string(), "", "", error});
         return entries;
     }
-    std::optional<Json> parsed = ParseJson(text, listFile.string(), problems);
+    std::optional<Json> parsed = ParseJson(*text, listFile.string(), problems);
     if (!parsed) return entries;
     const Json& j = *parsed;
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {

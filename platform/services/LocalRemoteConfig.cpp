@@ -7,8 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -16,6 +14,7 @@
 #include <utility>
 
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/JsonFile.h"
 
 namespace vt {
 
@@ -28,10 +27,8 @@ constexpr int kActiveFormat = 1;
 
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
-// Why the kept file's text cannot be used (empty when it can); fills the values and the time.
-std::string ParseActive(const std::string& text, ConfigValues& values, double& fetchTime) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return "not valid JSON";
+// Why the kept file's values cannot be used (empty when they can); fills the values and the time.
+std::string ReadActive(const nlohmann::json& doc, ConfigValues& values, double& fetchTime) {
     if (!doc.is_object()) return "not a JSON object";
     const auto format = doc.find("format");
     if (format == doc.end() || !format->is_number_integer()) return "no format number";
@@ -117,13 +114,16 @@ void LocalRemoteConfig::LoadActive() {
     } else if (size > kMaxActiveFileBytes) {
         problem = "larger than " + std::to_string(kMaxActiveFileBytes) + " bytes";
     } else {
-        std::ifstream in(file, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.is_open() || in.bad()) {
-            problem = std::string("cannot read it: ") + std::strerror(errno);
+        JsonError error;
+        const auto doc = ReadJsonFile<nlohmann::json>(file, {.maxBytes = kMaxActiveFileBytes}, error);
+        if (doc) {
+            problem = ReadActive(*doc, values, fetchTime);
+        } else if (error.kind == JsonError::Kind::Unreadable || error.kind == JsonError::Kind::Missing) {
+            constexpr std::string_view said = "cannot be read: ";  // the line says so already
+            problem = error.what.starts_with(said) ? error.what.substr(said.size()) : error.what;
             damaged = false;
         } else {
-            problem = ParseActive(text, values, fetchTime);
+            problem = error.what;
         }
     }
     if (!problem.empty()) {
@@ -293,28 +293,23 @@ void LocalRemoteConfig::FinishFetch(ServerReply reply, const FetchCallback& done
 
 LocalRemoteConfig::ServerReply LocalRemoteConfig::ReadServer(const std::filesystem::path& file) {
     ServerReply reply;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
+    // Values may be lists and objects (kept as their JSON text), bounded in depth while parsing:
+    // printing one nested tens of thousands deep would overflow the stack, on every start.
+    JsonError error;
+    const auto parsed = ReadJsonFile<nlohmann::json>(file, {.maxBytes = kMaxServerFileBytes}, error);
+    if (!parsed && error.kind == JsonError::Kind::Missing) {
         reply.error = "no server file " + file.string();
         return reply;
     }
     reply.logIt = true;
-    if (size > kMaxServerFileBytes) {
-        reply.error = file.string() + " is larger than " + std::to_string(kMaxServerFileBytes) + " bytes";
+    if (!parsed) {
+        using Kind = JsonError::Kind;
+        const bool predicate = error.kind == Kind::NotJson || error.kind == Kind::TooLarge ||
+                               error.kind == Kind::TooDeep || error.kind == Kind::NotAFile;
+        reply.error = file.string() + (predicate ? " is " : ": ") + error.what;
         return reply;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        reply.error = "cannot read " + file.string();
-        return reply;
-    }
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        reply.error = file.string() + " is not valid JSON";
-        return reply;
-    }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         reply.error = file.string() + " does not hold a JSON object";
         return reply;

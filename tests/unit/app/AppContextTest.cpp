@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -96,6 +98,20 @@ TEST(AppContext, ANewRunStartsTheSelectionValuesAtZero) {
     EXPECT_EQ(RunValues::currentTime, 0.0f);
 }
 
+TEST(AppContext, AMissingClipListIsSaidOnceByItsPath) {
+    testing::ScratchDir dir;
+    const auto root = dir.Path() / "assets";
+    std::filesystem::create_directories(root / "scenes");
+    testing::WriteFile(root / "scenes" / "buildlist.json", R"({"scenes": []})");
+    AppContext app(dir.Path() / "prefs.sqlite");
+    app.GetLog().SetSinks({});
+    const std::string line =
+        (root / "audio" / "clips.json").string() + ": the clip list is missing, so no sound clip is known (cannot be read: no such file)";
+    const std::vector<std::string> said = app.LoadAssets(root);
+    EXPECT_EQ(std::count(said.begin(), said.end(), line), 1);
+    EXPECT_TRUE(app.GetLog().Contains(line));
+}
+
 }  // namespace
 }  // namespace vt
 
@@ -168,6 +184,26 @@ TEST(AppContext, TheRemoteValuesARunFetchedReachTheRecordsOfTheNextRun) {
         ASSERT_FALSE(ads->_StringValues.empty());
         EXPECT_EQ(ads->_StringValues[0].value, number == 2 ? "Good morning" : "Hello");
     }
+}
+
+// The server's file is read at every start: a value in it nested deep enough to overflow the
+// stack when printed fails the fetch with a line saying so, and the run goes on with its defaults.
+TEST(AppContext, AServerFileNestedTooDeepFailsTheFetchAndTheRunGoesOn) {
+    testing::ScratchDir dir;
+    testing::WriteFile(dir.Path() / "remote-config.json",
+                       std::string(R"({"retry_delay": 9, "deep": )").append(60000, '[').append(60000, ']').append("}"));
+    AppContext app(dir.Path() / "prefs.sqlite");
+    app.GetLog().SetSinks({});
+    ASSERT_TRUE(app.LoadBuildList(VANTRELL_TEST_FIXTURES "/scenes").empty());
+    ASSERT_TRUE(app.GetEngine().LoadScene("Services"));
+    for (int i = 0; i < 4; ++i) {
+        app.GetRemoteConfig().WaitForWorker();
+        app.GetEngine().Frame(1.0 / 60.0);
+    }
+    EXPECT_TRUE(app.GetLog().Contains("remote config: fetch failed: " + (dir.Path() / "remote-config.json").string() +
+                                      " is nested more than 256 levels deep at line 1, column 283"));
+    EXPECT_FALSE(app.GetLog().Contains("Remote data loaded and ready"));
+    EXPECT_EQ(app.GetRemoteConfig().GetDouble("retry_delay"), 4.0) << "the default stands";
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "app/ScriptRunner.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ScriptTarget.h"
@@ -222,8 +226,8 @@ TEST(ScriptRunner, AScriptPathThatIsNoFileIsAnErrorNotAnEmptyScript) {
     const auto good = dir.Write("good.vts", "load Yard\nexpect exists BUS true\n");
     const std::pair<std::filesystem::path, std::string> cases[] = {
         {dir.Path(), "ERROR " + dir.Path().string() + ":0: is a folder, not a script\n"},
-        {dir / "missing.vts", "ERROR " + (dir / "missing.vts").string() + ":0: cannot be read (No such file or directory)\n"},
-        {dir / "good.vts" / "x.vts", "ERROR " + (dir / "good.vts" / "x.vts").string() + ":0: cannot be read (Not a directory)\n"},
+        {dir / "missing.vts", "ERROR " + (dir / "missing.vts").string() + ":0: cannot be read: no such file\n"},
+        {dir / "good.vts" / "x.vts", "ERROR " + (dir / "good.vts" / "x.vts").string() + ":0: cannot be read: no such file\n"},
     };
     ScriptOptions options;
     options.sceneDir = std::filesystem::path(VANTRELL_TEST_FIXTURES) / "scenes";
@@ -232,6 +236,39 @@ TEST(ScriptRunner, AScriptPathThatIsNoFileIsAnErrorNotAnEmptyScript) {
         EXPECT_EQ(RunScripts({good, path}, options, out), 2) << path;
         EXPECT_EQ(out.str(), want);
     }
+}
+
+// Refused with exit 2 and one line, as a script that cannot be read: never run as an empty script
+// (which passes), never waited on.
+TEST(ScriptRunner, WhatIsNoScriptFileIsRefusedWithoutBeingRead) {
+    test::TempDir dir("vt-script-files");
+    const auto pipe = dir / "pipe.vts";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A writer that would hand the pipe a good script if anything opened it for reading.
+    std::thread writer([&pipe] {
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        const std::string script = "print \"hello\"\n";
+        EXPECT_EQ(::write(fd, script.data(), script.size()), static_cast<ssize_t>(script.size()));
+        ::close(fd);
+    });
+    const struct {
+        std::filesystem::path file;
+        std::string said;
+    } cases[] = {
+        {dir.Path(), "is a folder, not a script"},
+        {pipe, "a named pipe (FIFO), not a regular file"},
+        {dir / "none.vts", "cannot be read: no such file"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        EXPECT_EQ(RunScripts({c.file}, {}, out), 2) << c.file;
+        EXPECT_EQ(out.str(), "ERROR " + c.file.string() + ":0: " + c.said + "\n");
+    }
+    // Lets the writer go when nothing opened the pipe (its reading end open until it is done).
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    ::close(reader);
 }
 
 TEST(ScriptRunner, ARunStopsAtItsBoundsBeforeTheFrameThatWouldPassThem) {

@@ -27,7 +27,10 @@ TEST(ClipList, BadEntriesAreLeftOutWithOneLineEach) {
         const char* problem;
         std::size_t kept;
     } cases[] = {
-        {"not json", "not valid JSON", 0},
+        {"not json", "not valid JSON at line 1, column 2: invalid literal", 0},
+        {R"({"clips": [{"name": "A", "seconds": 1},
+                       {"name": "B", "seconds": 1e999}]})",
+         "cannot be read: number out of range at line 2, column 49 (1e999)", 0},
         {R"({"sounds": []})", "holds {\"clips\"", 0},
         {R"({"clips": [{"seconds": 1}, {"name": "A", "seconds": 1}]})", "every clip needs a \"name\"", 1},
         {R"({"clips": [{"name": "A", "seconds": 0}]})", "A: \"seconds\" must be a length above 0", 0},
@@ -45,8 +48,23 @@ TEST(ClipList, BadEntriesAreLeftOutWithOneLineEach) {
         EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
         EXPECT_EQ(clips.Count(), c.kept);
     }
-    AudioClips clips;
-    EXPECT_EQ(LoadClipList(clips, "/nonexistent/clips.json").size(), 1u);
+}
+
+TEST(ClipList, AMissingListOrOneThatIsNoFileIsSaidOnceByItsPath) {
+    TempDir dir("vt-clips");
+    const struct {
+        std::filesystem::path file;
+        std::string line;
+    } cases[] = {
+        {dir / "clips.json",
+         (dir / "clips.json").string() + ": the clip list is missing, so no sound clip is known (cannot be read: no such file)"},
+        {dir.Path(), dir.Path().string() + ": a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        AudioClips clips;
+        EXPECT_EQ(LoadClipList(clips, c.file), std::vector<std::string>{c.line});
+        EXPECT_EQ(clips.Count(), 0u);
+    }
 }
 
 }  // namespace

@@ -29,10 +29,14 @@ TEST(MixerFile, DeclaresTheMixersTheirParametersAndGroups) {
 
 TEST(MixerFile, EveryFaultIsOneLineNamingTheFile) {
     const struct {
-        const char* text;
+        std::string text;
         const char* line;
     } cases[] = {
-        {"{", "not valid JSON"},
+        {"{", "not valid JSON at line 1, column 2: unexpected end of input; expected string literal"},
+        {R"({"mixers": [{"name": "M", "parameters": {"V": -1e400}}]})",
+         "cannot be read: number out of range at line 1, column 47 (-1e400)"},
+        {std::string(R"({"mixers": )").append(300, '[').append(300, ']').append("}"),
+         "nested more than 256 levels deep at line 1, column 267"},
         {R"({"mixer": []})", "holds {\"mixers\": [...]}"},
         {R"({"mixers": [{"parameters": {}}]})", "every mixer needs a \"name\""},
         {R"({"mixers": [{"name": "M", "parameters": {"V": "loud"}}]})", "M: V: expected decibels, a number"},
@@ -49,7 +53,9 @@ TEST(MixerFile, EveryFaultIsOneLineNamingTheFile) {
         EXPECT_NE(problems[0].find(file.string() + ": "), std::string::npos) << problems[0];
     }
     AudioFixture f;
-    EXPECT_EQ(LoadMixers(*f.audio, "/nonexistent/mixers.json").size(), 1u);
+    EXPECT_EQ(LoadMixers(*f.audio, "/nonexistent/mixers.json"),
+              std::vector<std::string>{"/nonexistent/mixers.json: cannot be read: no such file"});
+    EXPECT_EQ(LoadMixers(*f.audio, dir.Path()), std::vector<std::string>{dir.Path().string() + ": a folder, not a file"});
 }
 
 }  // namespace

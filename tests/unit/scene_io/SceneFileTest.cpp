@@ -1,10 +1,12 @@
 #include "platform/scene_io/SceneFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
-
-#include <sys/stat.h>
+#include <thread>
 
 #include "../core/PrefsTestSupport.h"
 #include "../runtime/Fixture.h"
@@ -143,6 +145,13 @@ TEST(SceneFiles, EveryFaultIsNamedWithFileObjectAndField) {
          "case.json: B: prefab name \"../../etc/passwd\" is not a plain name"},
         {"too deep", std::string("{\"objects\": ").append(300, '[').append(300, ']').append("}"),
          "case.json: nested more than"},
+        // Stopped while parsing: a key after the deep value makes the object it is in grow, and
+        // growing copies the value, once for every level.
+        {"far too deep, then another key",
+         std::string("{\"x\": ").append(100000, '[').append(100000, ']').append(", \"objects\": []}"),
+         "case.json: nested more than 256 levels deep at line 1, column 262"},
+        {"a number no type holds", R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})",
+         "case.json: cannot be read: number out of range at line 1, column 44 (1e999)"},
     };
     for (const Case& c : cases) {
         Files files;
@@ -217,6 +226,58 @@ TEST(SceneFiles, ASceneOfAsManyObjectsAsTheLimitIsBuilt) {
     f.engine.Build([&] { read->Build(f.engine, problems); });
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(f.engine.ObjectCount(), 100000u);
+}
+
+TEST(SceneFiles, AFolderOrANamedPipeIsNoSceneAndIsNotRead) {
+    Files files;
+    const TypeRegistry types = MakeTypes();
+    const auto folder = files.dir.Path() / "folder.json";
+    std::filesystem::create_directories(folder);
+    const auto pipe = files.dir.Path() / "pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A writer that would hand the pipe a good scene if anything opened it for reading: the pipe
+    // must be refused for what it is, not for staying empty.
+    std::thread writer([&pipe] {
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        const std::string scene = R"({"objects": []})";
+        EXPECT_EQ(::write(fd, scene.data(), scene.size()), static_cast<ssize_t>(scene.size()));
+        ::close(fd);
+    });
+    files.Write("prefabs/van.json/inside.json", "{}");  // a folder where the prefab should be
+    const auto user = files.Write("user.json", R"({"objects": [{"name": "B", "prefab": "van"}]})");
+    const auto problems = CheckScenes({folder, pipe, user}, types, nullptr);
+    // Lets the writer go when nothing opened the pipe (its reading end open until it is done).
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    ::close(reader);
+    std::vector<std::string> lines;
+    for (const auto& p : problems) lines.push_back(p.Line());
+    const std::vector<std::string> expected = {
+        folder.string() + ": a folder, not a file",
+        pipe.string() + ": a named pipe (FIFO), not a regular file",
+        user.string() + ": B: prefab \"van\" (" + (files.dir.Path() / "prefabs" / "van.json").string() +
+            "): a folder, not a file",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(SceneFiles, ThePrefabsAndTheBuildListAreReadWithinTheSameLimits) {
+    Files files;
+    const TypeRegistry types = MakeTypes();
+    const std::string deep = std::string(100000, '[').append(100000, ']');
+    const auto prefab = files.Write("prefabs/van.json", R"({"object": {"name": "Van", "tag": )" + deep + R"(, "active": true}})");
+    const auto user = files.Write("user.json", R"({"objects": [{"name": "B", "prefab": "van"}]})");
+    const auto problems = CheckScenes({user}, types, nullptr);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Line(), prefab.string() + ": nested more than 256 levels deep at line 1, column 289");
+
+    const auto list = files.Write("buildlist.json", R"({"scenes": [{"name": "A", "file": )" + deep + "}]}");
+    EngineFixture f;
+    const auto listProblems = AddBuildList(f.engine, files.dir.Path(), types, nullptr);
+    ASSERT_EQ(listProblems.size(), 1u);
+    EXPECT_EQ(listProblems[0].Line(), list.string() + ": nested more than 256 levels deep at line 1, column 288");
+    EXPECT_EQ(f.engine.SceneCount(), 0);
 }
 
 TEST(SceneFiles, ABrokenSceneFailsToLoadWithItsProblemsAndTheOldSceneStays) {
@@ -320,7 +381,7 @@ TEST(SceneFiles, NumbersBeyondAnyTypeAreAProblemNotACrash) {
                                   nullptr, problems);
     EXPECT_EQ(scene, nullptr);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].Line().find("big.json: cannot be read"), std::string::npos);
+    EXPECT_EQ(problems[0].Line(), "big.json: cannot be read: number out of range at line 1, column 41 (1e999)");
 }
 
 }  // namespace

@@ -175,6 +175,12 @@ TEST_F(RemoteConfigTest, ABadServerFileIsAFailedFetchAndKeepsTheValues) {
         {"an array", std::string("[1, 2, 3]"), "does not hold a JSON object"},
         {"a number", std::string("80"), "does not hold a JSON object"},
         {"too large", std::string(LocalRemoteConfig::kMaxServerFileBytes + 1, ' '), "is larger than"},
+        // 120 KB, well within the size: printing the value as its text would overflow the stack.
+        {"nested 60,000 deep",
+         std::string(R"({"speed_limit": 80, "deep": )").append(60000, '[').append(60000, ']').append("}"),
+         "is nested more than 256 levels deep at line 1, column 284"},
+        {"a number out of range", std::string(R"({"speed_limit": 1e999})"),
+         ": cannot be read: number out of range at line 1, column 17 (1e999)"},
     };
     for (const Case& c : cases) {
         f.log.Clear();
@@ -197,7 +203,7 @@ TEST_F(RemoteConfigTest, ABadServerFileIsAFailedFetchAndKeepsTheValues) {
         EXPECT_EQ(config->GetDouble("speed_limit"), 70.0) << c.what;
         EXPECT_EQ(f.log.Contains("fetch failed"), c.logged != nullptr) << c.what;
         if (c.logged) {
-            EXPECT_TRUE(f.log.Contains(c.logged)) << c.what;
+            EXPECT_TRUE(f.log.Contains(c.logged)) << c.what << ": " << f.log.Lines().back();
         }
     }
 }
@@ -417,6 +423,9 @@ TEST_F(KeptRemoteConfigTest, AKeptFileThatCannotBeUsedIsLoggedIgnoredAndLaterRep
         {"a value that is a list", text(R"({"format": 1, "fetchTime": 5, "values": {"speed_limit": [80]}})"),
          "the value of \"speed_limit\" is not a number, a string or true/false"},
         {"too large", text(std::string(LocalRemoteConfig::kMaxActiveFileBytes + 1, ' ')), "larger than"},
+        {"nested 60,000 deep",
+         text(std::string(R"({"format": 1, "fetchTime": 5, "values": {"a": )").append(60000, '[').append(60000, ']').append("}}")),
+         "nested more than 256 levels deep at line 1, column 301"},
         {"a directory",
          [](const fs::path& file) {
              fs::create_directory(file);

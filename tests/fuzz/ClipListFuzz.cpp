@@ -1,0 +1,54 @@
+// The clip list's reader (audio/clips.json) against mangled lists, each written to a file of the
+// driver's own and read as the game reads it. LLVMFuzzerTestOneInput is libFuzzer's entry; the
+// driver below runs anywhere.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/ClipList.h"
+#include "tests/fuzz/FuzzJson.h"
+
+namespace {
+
+using vt::fuzz::Outcome;
+
+vt::fuzz::ScratchFolder& Scratch() {
+    static vt::fuzz::ScratchFolder scratch;
+    return scratch;
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& detail, std::string_view input) {
+    std::fprintf(stderr, "%s: %s\nfor input:\n%.*s\n", what, detail.c_str(), static_cast<int>(input.size()), input.data());
+    __builtin_trap();
+}
+
+Outcome FuzzOne(std::string_view text) {
+    const auto file = Scratch().Path() / "clips.json";
+    vt::fuzz::WriteFile(file, text);
+    vt::AudioClips clips;
+    const std::vector<std::string> problems = vt::LoadClipList(clips, file);
+    // Every line names the file; every clip kept has a length a sound can have.
+    for (const auto& line : problems)
+        if (!line.starts_with(file.string() + ": ")) Fail("a problem line without its file", line, text);
+    for (const auto& name : clips.Names()) {
+        const auto clip = clips.Find(name);
+        if (!clip || !std::isfinite(clip->length) || clip->length <= 0.0) Fail("a clip kept with no length", name, text);
+    }
+    return problems.empty() ? Outcome::Accepted : Outcome::Refused;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzOne({reinterpret_cast<const char*>(data), size});
+    return 0;
+}
+
+#ifndef VANTRELL_LIBFUZZER
+int main(int argc, char** argv) {
+    return vt::fuzz::RunDriver(argc, argv, "clip list", {"clips", "name", "seconds"}, FuzzOne);
+}
+#endif
