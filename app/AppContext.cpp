@@ -91,12 +91,10 @@ std::vector<std::string> AppContext::LoadData(const std::filesystem::path& asset
         log_.Write(line);
         lines.push_back(std::move(line));
     }
-    const auto mixers = assetRoot / "audio" / "mixers.json";
-    if (std::filesystem::exists(mixers))
-        for (auto& line : LoadMixers(*audio_, mixers)) {
-            log_.Write(line);
-            lines.push_back(std::move(line));
-        }
+    for (auto& line : LoadMixers(*audio_, assetRoot / "audio" / "mixers.json")) {
+        log_.Write(line);
+        lines.push_back(std::move(line));
+    }
     const auto ids = assetRoot / "config" / "services.json";
     if (std::filesystem::exists(ids)) {
         std::vector<std::string> problems;

@@ -14,7 +14,12 @@ std::vector<std::string> LoadMixers(AudioSystem& audio, const std::filesystem::p
     // A few mixers with their parameters and groups: a megabyte is far more than any needs.
     JsonError error;
     const auto parsed = ReadJsonFile<nlohmann::ordered_json>(file, {.maxBytes = 1u << 20}, error);
-    if (!parsed) return {where + error.what};
+    if (!parsed) {
+        // Said once here, or the only trace is every scene's "no mixer group" for each source.
+        if (error.kind == JsonError::Kind::Missing)
+            return {where + "the mixer list is missing, so no mixer group is known (" + error.what + ")"};
+        return {where + error.what};
+    }
     const nlohmann::ordered_json& j = *parsed;
     if (!j.is_object() || !j.contains("mixers") || !j["mixers"].is_array()) return {where + "holds {\"mixers\": [...]}"};
     for (const auto& m : j["mixers"]) {

@@ -98,8 +98,8 @@ TEST(Check, AGivenSceneThatIsNoPlainFileIsSaidSo) {
     EXPECT_NE(run.out.find("pipe.json: is not a plain file, so it cannot be checked"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("folder.json: is a folder, so it cannot be checked"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("gone.json: is not there, so it cannot be checked"), std::string::npos) << run.out;
-    // The fourth: this asset folder has no clip list.
-    EXPECT_NE(run.out.find("0 scene files checked, 4 problems"), std::string::npos) << run.out;
+    // And two more: this asset folder has no clip list and no mixer list.
+    EXPECT_NE(run.out.find("0 scene files checked, 5 problems"), std::string::npos) << run.out;
 }
 
 TEST(Check, ASceneInTheBuildListThatIsAPipeIsSaidSo) {

@@ -54,7 +54,8 @@ TEST(MixerFile, EveryFaultIsOneLineNamingTheFile) {
     }
     AudioFixture f;
     EXPECT_EQ(LoadMixers(*f.audio, "/nonexistent/mixers.json"),
-              std::vector<std::string>{"/nonexistent/mixers.json: cannot be read: no such file"});
+              std::vector<std::string>{"/nonexistent/mixers.json: the mixer list is missing, so no mixer group is known "
+                                       "(cannot be read: no such file)"});
     EXPECT_EQ(LoadMixers(*f.audio, dir.Path()), std::vector<std::string>{dir.Path().string() + ": a folder, not a file"});
 }
 
