@@ -37,6 +37,7 @@
 namespace vt {
 
 class Collider;
+class Minimap;
 class Prefs;
 class VehicleController;
 class adsManager;
@@ -351,6 +352,22 @@ public:
     void OnTriggerEnter(Collider& other) override;
     static void RegisterMenus(TypeBuilder<GameManagerU>& type);
 
+    // ------------------------------------------------------------------ doors (SessionDoors.cpp)
+    void DoMovePassengerCamPickupPoint() override;
+    void DoMovePassengerCamEndPoint() override;
+    void BringCamtoOriginalposition() override;
+    void DoMoveFinishCam() override;
+    void OpenDoorLeft();
+    void OpenDoorRight();
+    void ClosingDoorLeft();
+    void ClosingDoorRight();
+    void ContinueTutorial();
+    void ContinueTutorialHighway();
+    void DisAbletutorial();
+    void SetFemaleTalking(bool talking) override;
+    GameObject* SessionObjectAt(std::string_view field, std::size_t k) const override;
+    static void RegisterDoors(TypeBuilder<GameManagerU>& type);
+
     // Back to a fresh app run.
     static void ResetForNewRun();
 
@@ -361,6 +378,14 @@ private:
     void InitVideos();
     void InitControls();
     void InitMenus();
+    void InitDoors();
+
+    // The camera's pose before a stand moved it, for handing it back.
+    void SaveCameraPose();
+    // The camera to the passenger view of one side; the door operation runs once it is there.
+    void AimAtPassengerView(bool right, void (GameManagerU::*door)());
+    void TutorialStep(bool highway);
+    Minimap* ShownMinimap() const;
 };
 
 void RegisterSessionTypes(TypeRegistry& types, StaticFields& statics);
