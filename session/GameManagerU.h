@@ -364,6 +364,9 @@ public:
     void ContinueTutorial();
     void ContinueTutorialHighway();
     void DisAbletutorial();
+    // A tap on the minimap: at the tutorial's map step it takes the tutorial to its last step
+    // (the variant of the mode), at any other time it leaves the tutorial alone.
+    void OnTutorialMapTap();
     void SetFemaleTalking(bool talking) override;
     GameObject* SessionObjectAt(std::string_view field, std::size_t k) const override;
     static void RegisterDoors(TypeBuilder<GameManagerU>& type);
@@ -385,6 +388,8 @@ private:
     // The camera to the passenger view of one side; the door operation runs once it is there.
     void AimAtPassengerView(bool right, void (GameManagerU::*door)());
     void TutorialStep(bool highway);
+    // Every frame: the engine-start hint goes once the engine starts.
+    void HideEngineHintOnceRunning();
     Minimap* ShownMinimap() const;
 };
 

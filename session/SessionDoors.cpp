@@ -5,6 +5,7 @@
 
 #include "core/RunValues.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/VehicleController.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Minimap.h"
 #include "platform/ui/MinimapMarker.h"
@@ -287,16 +288,34 @@ void GameManagerU::ContinueTutorial() { TutorialStep(false); }
 
 void GameManagerU::ContinueTutorialHighway() { TutorialStep(true); }
 
+void GameManagerU::OnTutorialMapTap() {
+    // The map step greys the tutorial's own button out: the tap on the map is what goes on.
+    GameObject* panel = TutorialPanel.Get();
+    if (!panel || !panel->ActiveSelf() || count != 4) return;
+    TutorialStep(Mode() == 2);
+}
+
 void GameManagerU::DisAbletutorial() {
     if (GameObject* panel = TutorialPanel.Get(); panel && panel->ActiveSelf()) {
         panel->SetActive(false);
         ShowEntries(TutorialObjects, {6, 7}, false);
+        // The tutorial keeps the engine button back until its last step; skipped before that,
+        // the player would be left with no way to start the bus.
+        SetShown(engineBtn, true);
     }
     ShowMiniMapCanvas();
     if (Minimap* map = ShownMinimap(); map && map->IsFullScreen()) map->Toggle();
     SetShown(UItoHide, true);
     if (GameObject* stand = GetEngine().FindWithTag("stand"))
         if (auto* marker = stand->GetComponent<MinimapMarker>()) marker->SetEnabled(true);
+}
+
+void GameManagerU::HideEngineHintOnceRunning() {
+    GameObject* hint = enginePanel.Get();
+    if (!hint || !hint->ActiveSelf()) return;
+    const VehicleController* bus = PlayerBus();
+    // The hint asks for the engine; once it turns over there is nothing left to ask.
+    if (bus && (bus->engineStarting || bus->engineRunning)) hint->SetActive(false);
 }
 
 void GameManagerU::RegisterDoors(TypeBuilder<GameManagerU>& type) {
@@ -310,7 +329,8 @@ void GameManagerU::RegisterDoors(TypeBuilder<GameManagerU>& type) {
         .Operation("ClosingDoorRight", &GameManagerU::ClosingDoorRight)
         .Operation("ContinueTutorial", &GameManagerU::ContinueTutorial)
         .Operation("ContinueTutorialHighway", &GameManagerU::ContinueTutorialHighway)
-        .Operation("DisAbletutorial", &GameManagerU::DisAbletutorial);
+        .Operation("DisAbletutorial", &GameManagerU::DisAbletutorial)
+        .Operation("OnTutorialMapTap", &GameManagerU::OnTutorialMapTap);
 }
 
 }  // namespace vt
