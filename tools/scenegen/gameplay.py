@@ -308,9 +308,9 @@ def build_canvas(scene_kind):
     ui.text(tp, "NextLabel", "Next >", pos=(-110, 50), size=(200, 60), anchor=ui.BOTTOM_RIGHT, font=32,
             color=ui.YELLOW)
     ui.button(tp, "Skip", "Skip", pos=(130, 50), size=(200, 70), anchor=ui.BOTTOM_LEFT, on_click=[gm("DisAbletutorial")])
-    # Points out of the banner's right end at the map in the corner.
-    h.MapArrowPointer = ui.image(tp, "MapArrowPointer", pos=(70, 0), size=(120, 120), anchor=ui.RIGHT,
-                                 color=ui.YELLOW, sprite="arrow", active=False, touch=False)
+    # Points out of the banner's left end at the map.
+    h.MapArrowPointer = ui.image(tp, "MapArrowPointer", pos=(-70, -60), size=(120, 120), anchor=ui.LEFT,
+                                 color=ui.YELLOW, sprite="arrow_left", active=False, touch=False)
 
     wp = ui.panel(c, "warmingPanel")
     h.warmingPanel = wp
@@ -338,7 +338,9 @@ def scheme_buttons(parent, with_selector):
 
 def minimap(name, active):
     c = ui.canvas(name, sort=1, active=active)
-    m = ui.place(Node("Map"), pos=(-200, -200), size=(340, 340), anchor=ui.TOP_RIGHT)
+    # Top left, under the level's gauges: the top-right column is the pause, respawn, reset and
+    # camera buttons, which a map over them would take every touch from.
+    m = ui.place(Node("Map"), pos=(200, -470), size=(340, 340), anchor=ui.TOP_LEFT)
     c.add(m)
     m.comp("Image", color=[0.1, 0.12, 0.1, 0.85], sprite="map_frame")
     m.comp("Minimap", zoom=220, fullScreenZoom=1400, rotateWithTarget=True)
