@@ -10,7 +10,8 @@
 // (frame rule, timers, timed messages), SessionOutcome.cpp (rewards, complete, failed, rating),
 // SessionVideos.cpp (revive, refuel, video flows), SessionControls.cpp (control schemes, sliders,
 // driving buttons), SessionMenus.cpp (pause, resume, restart, home, next, loading, the water and
-// pedestrian trigger). Each concern declares its operations in its own section below and adds
+// pedestrian trigger), SessionDoors.cpp (the camera and the doors at a stand, the finish view,
+// the tutorial). Each concern declares its operations in its own section below and adds
 // them to the type declaration in its own Register... function.
 
 #include <memory>
