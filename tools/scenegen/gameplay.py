@@ -308,8 +308,8 @@ def build_canvas(scene_kind):
     ui.text(tp, "NextLabel", "Next >", pos=(-110, 50), size=(200, 60), anchor=ui.BOTTOM_RIGHT, font=32,
             color=ui.YELLOW)
     ui.button(tp, "Skip", "Skip", pos=(130, 50), size=(200, 70), anchor=ui.BOTTOM_LEFT, on_click=[gm("DisAbletutorial")])
-    # Points out of the banner's left end at the map.
-    h.MapArrowPointer = ui.image(tp, "MapArrowPointer", pos=(-70, -60), size=(120, 120), anchor=ui.LEFT,
+    # At the banner's left end, pointing at the map beside it.
+    h.MapArrowPointer = ui.image(tp, "MapArrowPointer", pos=(80, 40), size=(100, 100), anchor=ui.LEFT,
                                  color=ui.YELLOW, sprite="arrow_left", active=False, touch=False)
 
     wp = ui.panel(c, "warmingPanel")
