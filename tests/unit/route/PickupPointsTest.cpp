@@ -243,6 +243,49 @@ TEST(PickupPoints, ParkingIndicatorFillsWhileTheBusStandsInTheStop) {
     EXPECT_FALSE(r.parkingSprite->ActiveSelf());
 }
 
+TEST(PickupPoints, LevelEventsOfAnArrival) {
+    struct Case {
+        int level;
+        const char* stopTag;
+        bool robbers;  // the robbers' alert when boarding ends
+        bool talking;  // level 19's talking passenger is let go
+    };
+    const Case cases[] = {
+        {3, "stand", true, false}, {2, "stand", false, false}, {19, "newtrigger", false, true}, {19, "stand", false, false},
+        {18, "newtrigger", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + c.stopTag);
+        RouteFixture r(1, c.level);
+        RouteFixture::Stop s = r.AddStop("stand 1", 20, c.level - 1);
+        s.object->SetTag(c.stopTag);
+        r.Run(kStep);
+        r.Drive(10);
+        ASSERT_TRUE(r.RunUntil([] { return pickupPoints::StandNmber == 1; }, 3.0));
+        EXPECT_EQ(GameManagerU::femaleTalkingBool, c.talking);
+        const double arrived = r.Now();
+        r.RunUntil([&] { return r.Now() >= arrived + 10.95; });
+        EXPECT_FALSE(r.gm->RobbersAlert->ActiveSelf());
+        r.RunUntil([&] { return r.Now() >= arrived + 11.05; });
+        EXPECT_EQ(r.gm->RobbersAlert->ActiveSelf(), c.robbers);
+    }
+}
+
+TEST(PickupPoints, AFadeOverlayUpWhenTheStopStartsGoesThreeSecondsLater) {
+    for (const bool up : {true, false}) {
+        RouteFixture r(1, 2);
+        GameObject* fade = r.MakeObject("fadecamera", nullptr, up);
+        RouteFixture::Stop s = r.AddStop("stand 1", 80, 1, false);
+        s.point->fadecamera = fade;
+        s.object->SetActive(true);
+        r.Run(2.9);
+        EXPECT_EQ(fade->ActiveSelf(), up);
+        EXPECT_EQ(s.point->IsInvoking("offfadecam"), up);
+        r.Run(0.2);
+        EXPECT_FALSE(fade->ActiveSelf());
+    }
+}
+
 TEST(PickupPoints, OtherBodiesDoNotArrive) {
     RouteFixture r(1, 2);
     RouteFixture::Stop s = r.AddStop("stand 1", 20, 1);
