@@ -4,6 +4,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Minimap.h"
 #include "session/GameManagerU.h"
 
 namespace vt {
@@ -45,10 +46,34 @@ bool PressCameraButton(Engine& engine) {
     return false;
 }
 
+bool PressTutorialNext(Engine& engine) {
+    GameManagerU* gm = GameManagerU::instance.Get();
+    if (!gm || !Shown(gm->TutorialPanel)) return false;
+    Button* next = ButtonOn(gm->TutorialPanel.Get());
+    if (next && next->interactable) return Press(engine, next);
+    // From the map step the tutorial's own button is greyed out and the step points elsewhere.
+    if (Shown(gm->MapArrowPointer)) {
+        for (const ObjectRef* canvas : {&gm->MinimaPCanvasCity, &gm->MiniMapCanvasKestrune})
+            if (Shown(*canvas))
+                if (Minimap* map = (*canvas)->GetComponentInChildren<Minimap>())
+                    return Press(engine, map->GetComponent<Button>());
+        return false;
+    }
+    return PressEngineButton(engine);
+}
+
+bool PressTutorialSkip(Engine& engine) {
+    GameManagerU* gm = GameManagerU::instance.Get();
+    if (!gm || !Shown(gm->TutorialPanel)) return false;
+    return Press(engine, ButtonOn(gm->TutorialPanel->FindChild("Skip")));
+}
+
 void BindGameKeys(InputMapper& input, Engine& engine) {
     input.onPause = [&engine] { PressPauseButton(engine); };
     input.onEngineStart = [&engine] { PressEngineButton(engine); };
     input.onCamera = [&engine] { PressCameraButton(engine); };
+    input.onSubmit = [&engine] { PressTutorialNext(engine); };
+    input.onCancel = [&engine] { return PressTutorialSkip(engine); };
 }
 
 }  // namespace vt

@@ -11,6 +11,10 @@ class InputMapper;
 //   P, a controller's Start: the driving screen's pause button, or Resume on the pause screen
 //   E, a controller's X: the engine button
 //   C, a controller's Y: the camera button the driving screen shows
+//   Enter, a controller's A: while the first-play tutorial shows, the control its step asks for
+//     (its next button; at the map step, the map; at the last step, the engine button)
+//   Escape, a controller's B: while the tutorial shows, its Skip button (Escape is the back key
+//     otherwise)
 // The window's own commands (fullscreen, the overlay) are the window's to bind.
 void BindGameKeys(InputMapper& input, Engine& engine);
 
@@ -18,5 +22,7 @@ void BindGameKeys(InputMapper& input, Engine& engine);
 bool PressPauseButton(Engine& engine);
 bool PressEngineButton(Engine& engine);
 bool PressCameraButton(Engine& engine);
+bool PressTutorialNext(Engine& engine);
+bool PressTutorialSkip(Engine& engine);
 
 }  // namespace vt

@@ -3,6 +3,7 @@
 #include "platform/runtime/Reflection.h"
 #include "route/PassengerTrigger.h"
 #include "route/RouteStatics.h"
+#include "route/StopTypes.h"
 #include "route/WheelRotation.h"
 
 namespace vt {
@@ -88,11 +89,13 @@ void RegisterRouteTypes(TypeRegistry& types, StaticFields& statics) {
     statics.Bind("PosDetect1.PosBoolForPlayer_1", &PosDetect1::PosBoolForPlayer_1);
     statics.Bind("PosDetect1.PosBoolForAIBus_1", &PosDetect1::PosBoolForAIBus_1);
     statics.Bind("Refuel1.refillBool", &Refuel1::refillBool);
+    RegisterStopTypes(types, statics);
 }
 
 void ResetRouteStatics() {
     PassengerTrigger::ResetForNewRun();
     ClearLevelRouteStatics();
+    ResetStopStatics();
 }
 
 }  // namespace vt

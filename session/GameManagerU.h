@@ -10,7 +10,8 @@
 // (frame rule, timers, timed messages), SessionOutcome.cpp (rewards, complete, failed, rating),
 // SessionVideos.cpp (revive, refuel, video flows), SessionControls.cpp (control schemes, sliders,
 // driving buttons), SessionMenus.cpp (pause, resume, restart, home, next, loading, the water and
-// pedestrian trigger). Each concern declares its operations in its own section below and adds
+// pedestrian trigger), SessionDoors.cpp (the camera and the doors at a stand, the finish view,
+// the tutorial). Each concern declares its operations in its own section below and adds
 // them to the type declaration in its own Register... function.
 
 #include <memory>
@@ -37,6 +38,7 @@
 namespace vt {
 
 class Collider;
+class Minimap;
 class Prefs;
 class VehicleController;
 class adsManager;
@@ -352,6 +354,25 @@ public:
     void OnTriggerEnter(Collider& other) override;
     static void RegisterMenus(TypeBuilder<GameManagerU>& type);
 
+    // ------------------------------------------------------------------ doors (SessionDoors.cpp)
+    void DoMovePassengerCamPickupPoint() override;
+    void DoMovePassengerCamEndPoint() override;
+    void BringCamtoOriginalposition() override;
+    void DoMoveFinishCam() override;
+    void OpenDoorLeft();
+    void OpenDoorRight();
+    void ClosingDoorLeft();
+    void ClosingDoorRight();
+    void ContinueTutorial();
+    void ContinueTutorialHighway();
+    void DisAbletutorial();
+    // A tap on the minimap: at the tutorial's map step it takes the tutorial to its last step
+    // (the variant of the mode), at any other time it leaves the tutorial alone.
+    void OnTutorialMapTap();
+    void SetFemaleTalking(bool talking) override;
+    GameObject* SessionObjectAt(std::string_view field, std::size_t k) const override;
+    static void RegisterDoors(TypeBuilder<GameManagerU>& type);
+
     // Back to a fresh app run.
     static void ResetForNewRun();
 
@@ -362,6 +383,16 @@ private:
     void InitVideos();
     void InitControls();
     void InitMenus();
+    void InitDoors();
+
+    // The camera's pose before a stand moved it, for handing it back.
+    void SaveCameraPose();
+    // The camera to the passenger view of one side; the door operation runs once it is there.
+    void AimAtPassengerView(bool right, void (GameManagerU::*door)());
+    void TutorialStep(bool highway);
+    // Every frame: the engine-start hint goes once the engine starts.
+    void HideEngineHintOnceRunning();
+    Minimap* ShownMinimap() const;
 };
 
 void RegisterSessionTypes(TypeRegistry& types, StaticFields& statics);

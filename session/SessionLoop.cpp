@@ -135,6 +135,8 @@ void GameManagerU::Update() {
         if (!isNonReverse) TurnToward(engine.FindWithTag("frontpivot"), engine.FindWithTag("Player"), dt);
     }
 
+    HideEngineHintOnceRunning();
+
     if (const Application* app = engine.FindService<Application>(); app && app->BackKeyDown()) {
         // The refuel, rating and reward screens have no way back by key: they must be answered.
         const bool blocked = OwnFlagUp(RefillCashPanel) || OwnFlagUp(RefillSuccessfulPnl) || OwnFlagUp(RateUSPanel) || OwnFlagUp(RewardPanel);

@@ -274,6 +274,7 @@ GameManagerU::GameManagerU() {
     InitVideos();
     InitControls();
     InitMenus();
+    InitDoors();
 }
 
 // ---------------------------------------------------------------- shared helpers

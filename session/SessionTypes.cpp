@@ -18,6 +18,7 @@ void RegisterSessionTypes(TypeRegistry& types, StaticFields& statics) {
     GameManagerU::RegisterVideos(type);
     GameManagerU::RegisterControls(type);
     GameManagerU::RegisterMenus(type);
+    GameManagerU::RegisterDoors(type);
     statics.Bind("GameManagerU.count", &GameManagerU::count);
     statics.Bind("GameManagerU.femaleTalkingBool", &GameManagerU::femaleTalkingBool);
 }

@@ -75,7 +75,11 @@ void InputMapper::Command(SDL_Scancode key) {
         case SDL_SCANCODE_E: call(onEngineStart); break;
         case SDL_SCANCODE_C: call(onCamera); break;
         case SDL_SCANCODE_P: call(onPause); break;
-        case SDL_SCANCODE_ESCAPE: app_.PressBack(); break;
+        case SDL_SCANCODE_ESCAPE:
+            if (!onCancel || !onCancel()) app_.PressBack();
+            break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: call(onSubmit); break;
         case SDL_SCANCODE_F11: call(onToggleFullscreen); break;
         case SDL_SCANCODE_F3: call(onToggleOverlay); break;
         default: break;
@@ -93,6 +97,12 @@ void InputMapper::PadCommand(SDL_GameControllerButton button) {
             break;
         case SDL_CONTROLLER_BUTTON_Y:
             if (onCamera) onCamera();
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            if (onSubmit) onSubmit();
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            if (onCancel) onCancel();
             break;
         default: break;
     }

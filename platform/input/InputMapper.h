@@ -22,8 +22,9 @@ class Engine;
 // under the left hand on any layout:
 //   W/S/A/D or the arrows: gas, brake, steer (held)    space: hand brake (held)
 //   E: engine start    C: camera    P: pause    Escape: back key    F11: fullscreen    F3: overlay
+//   Enter: submit    Escape also cancels first (an overlay that takes it keeps it from the back key)
 // Controllers (see Gamepads for the sticks): Start pauses, Back is the back key, X starts the
-// engine, Y is the camera button.
+// engine, Y is the camera button, A submits (besides holding the hand brake), B cancels.
 // With the tilt scheme chosen, the left stick, the steering keys and the mouse's place across the
 // window all stand for the device tilt.
 //
@@ -49,6 +50,11 @@ public:
 
     // Unset ones do nothing.
     std::function<void()> onPause, onCamera, onEngineStart, onToggleFullscreen, onToggleOverlay;
+    // Enter (either one) and a controller's A: the highlighted control of an overlay asking the
+    // player to go on. Escape and a controller's B: closing that overlay; true when something
+    // was closed, or Escape goes on to be the back key.
+    std::function<void()> onSubmit;
+    std::function<bool()> onCancel;
 
     // While a text field takes the keyboard, keys type rather than drive: presses are ignored,
     // while releases still let go of what was held before.

@@ -177,7 +177,8 @@ def build_canvas(scene_kind):
     # No target: the first visible vehicle, which is the player's (their buses come before the
     # opponents in the scene), whichever of the six was chosen.
     h.engineBtn = ui.button(grp, "engineBtn", "Engine", pos=(-900, 150), size=(150, 150), anchor=ui.BOTTOM_RIGHT,
-                            on_click=[ui.handler("VehicleController.StartEngine")], active=False)
+                            on_click=[ui.handler("VehicleController.StartEngine"), gm("DisAbletutorial")],
+                            active=False)
     h.gareButton = ui.button(grp, "gareButton", "R", pos=(-1060, 150), size=(110, 110), anchor=ui.BOTTOM_RIGHT,
                              on_click=[gm("SetGearValuetoReverse")])
 
@@ -294,14 +295,22 @@ def build_canvas(scene_kind):
                             active=False)
     ui.button(rt, "Close", "Not now", pos=(0, -220), on_click=[gm("OnRateUsClosed")])
 
-    # The first-play tutorial (its steps are driven from the session).
-    tp = ui.panel(c, "TutorialPanel", color=[0, 0, 0, 0.4])
-    tp.comp("Button")
+    # The first-play tutorial: a banner over the top of the driving screen, so the pedals, the
+    # wheel and the pause button below it still answer while it shows. The banner itself is the
+    # next button (the session greys it out from the map step on, when a tap on the map goes on);
+    # Skip closes it at any step, and starting the engine closes it at the last.
+    tp = ui.group(c, "TutorialPanel", active=False, pos=(0, -300), size=(1150, 300), anchor=ui.TOP)
+    tp.comp("Image", color=[0, 0, 0, 0.6])
+    tp.comp("Button", onClick=[gm("ContinueTutorial" if scene_kind == "city" else "ContinueTutorialHighway")])
     h.TutorialPanel = tp
-    h.TutorialObjects = [ui.text(tp, f"Step{k}", s, pos=(0, 200), size=(1100, 120), font=40, active=False)
+    h.TutorialObjects = [ui.text(tp, f"Step{k}", s, pos=(0, 40), size=(1100, 120), font=40, active=False)
                          for k, s in enumerate(texts.TUTORIAL)]
-    h.MapArrowPointer = ui.image(tp, "MapArrowPointer", pos=(260, -320), size=(120, 120), anchor=ui.TOP_LEFT,
-                                 color=ui.YELLOW, sprite="arrow", active=False)
+    ui.text(tp, "NextLabel", "Next >", pos=(-110, 50), size=(200, 60), anchor=ui.BOTTOM_RIGHT, font=32,
+            color=ui.YELLOW)
+    ui.button(tp, "Skip", "Skip", pos=(130, 50), size=(200, 70), anchor=ui.BOTTOM_LEFT, on_click=[gm("DisAbletutorial")])
+    # At the banner's left end, pointing at the map beside it.
+    h.MapArrowPointer = ui.image(tp, "MapArrowPointer", pos=(80, 40), size=(100, 100), anchor=ui.LEFT,
+                                 color=ui.YELLOW, sprite="arrow_left", active=False, touch=False)
 
     wp = ui.panel(c, "warmingPanel")
     h.warmingPanel = wp
@@ -329,11 +338,14 @@ def scheme_buttons(parent, with_selector):
 
 def minimap(name, active):
     c = ui.canvas(name, sort=1, active=active)
-    m = ui.place(Node("Map"), pos=(-200, -200), size=(340, 340), anchor=ui.TOP_RIGHT)
+    # Top left, under the level's gauges: the top-right column is the pause, respawn, reset and
+    # camera buttons, which a map over them would take every touch from.
+    m = ui.place(Node("Map"), pos=(200, -470), size=(340, 340), anchor=ui.TOP_LEFT)
     c.add(m)
     m.comp("Image", color=[0.1, 0.12, 0.1, 0.85], sprite="map_frame")
     m.comp("Minimap", zoom=220, fullScreenZoom=1400, rotateWithTarget=True)
-    m.comp("Button", onClick=[ui.handler("Minimap.Toggle", target=f"{name}/Map")])
+    # The tap also takes the first-play tutorial on from its map step.
+    m.comp("Button", onClick=[ui.handler("Minimap.Toggle", target=f"{name}/Map"), gm("OnTutorialMapTap")])
     return c
 
 

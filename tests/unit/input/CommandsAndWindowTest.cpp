@@ -109,6 +109,44 @@ TEST(InputCommands, TheBackKeyIsDownForExactlyOneFrame) {
     }
 }
 
+// Enter and A go on in an overlay that asks for it, Escape and B close one; Escape that closes
+// nothing is the back key as before.
+TEST(InputCommands, SubmitAndCancelGoToTheOverlayFirst) {
+    struct Case {
+        const char* what;
+        SDL_Event press;
+        bool overlayCloses;  // what onCancel answers
+        int submits, cancels;
+        bool back;
+    };
+    const Case cases[] = {
+        {"Enter", KeyEvent(SDL_SCANCODE_RETURN, true), true, 1, 0, false},
+        {"the keypad's Enter", KeyEvent(SDL_SCANCODE_KP_ENTER, true), true, 1, 0, false},
+        {"A", ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_A, true), true, 1, 0, false},
+        {"Escape closing the overlay", KeyEvent(SDL_SCANCODE_ESCAPE, true), true, 0, 1, false},
+        {"Escape with nothing to close", KeyEvent(SDL_SCANCODE_ESCAPE, true), false, 0, 1, true},
+        {"B", ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_B, true), false, 0, 1, false},
+    };
+    for (const Case& k : cases) {
+        InputFixture f;
+        int submits = 0, cancels = 0;
+        f.input.onSubmit = [&] { ++submits; };
+        f.input.onCancel = [&] {
+            ++cancels;
+            return k.overlayCloses;
+        };
+        f.Frame({DeviceEvent(SDL_CONTROLLERDEVICEADDED, f.pads.Plug(kPad))});
+        auto& poller = f.engine.CreateObject("Menu").AddComponent<BackPoller>();
+        f.Frame();
+        f.Send(k.press);
+        f.Frame();
+        f.Frame();
+        EXPECT_EQ(submits, k.submits) << k.what;
+        EXPECT_EQ(cancels, k.cancels) << k.what;
+        EXPECT_EQ(poller.seen, (std::vector<bool>{false, k.back, false})) << k.what;
+    }
+}
+
 class FocusListener : public Component {
 public:
     std::vector<bool> heard;

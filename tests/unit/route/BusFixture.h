@@ -43,10 +43,17 @@ public:
     bool StartSessionRoutine(std::string_view) override { return false; }
     void HideMiniMapCanvas() override {}
     float SessionLevelTime() const override { return levelTime; }
+    // The bus's own rules move no camera and keep no rider.
+    void DoMovePassengerCamPickupPoint() override {}
+    void DoMovePassengerCamEndPoint() override {}
+    void BringCamtoOriginalposition() override {}
+    void DoMoveFinishCam() override {}
+    void SetFemaleTalking(bool) override {}
     GameObject* SessionObject(std::string_view field) const override {
         auto it = objects.find(field);
         return it == objects.end() ? nullptr : it->second.Get();
     }
+    GameObject* SessionObjectAt(std::string_view, std::size_t) const override { return nullptr; }
 };
 
 struct BusFixture : ScratchApp {
