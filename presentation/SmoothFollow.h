@@ -13,7 +13,7 @@ namespace vt {
 // The chase camera on the gameplay scene's main camera: behind and above the player's bus,
 // swinging after it as it turns and rising and falling with it, always looking at it. It moves
 // its camera only while it is enabled; the level session switches it off to fly the camera to a
-// door or the finish view, and on again to let it glide back behind the bus.
+// door or the finish view, and on again to let it swing back behind the bus by itself.
 class SmoothFollow : public Component {
 public:
     // Distance and height for a bus: each model is framed by its own size.
@@ -27,8 +27,8 @@ public:
     static constexpr float kSwingBackSpeed = -10.0f;  // km/h: reversing faster turns the view round
     static constexpr float kStoreShare = 0.4f;        // of the way to its place closed each frame, with isStore
 
-    std::vector<Handle<GameObject>> targets;
-    bool isStore = false;
+    std::vector<Handle<GameObject>> targets;  // a scene may list some; the bus alone is followed
+    bool isStore = false;  // the place closes in on where it should be rather than being set there
     Handle<Rigidbody> playerRigid;
     Handle<GameObject> target;
     float distance = 10.0f;
