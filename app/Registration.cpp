@@ -11,6 +11,7 @@
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/Reflection.h"
 #include "platform/ui/UiTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "route/RouteTypes.h"
 #include "services/ServiceTypes.h"
 #include "session/GameManagerU.h"
@@ -35,6 +36,7 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterRenderTypes(types);
     RegisterServiceTypes(types, statics);
     RegisterRouteTypes(types, statics);
+    RegisterPresentationTypes(types);
     RegisterSessionTypes(types, statics);
 }
 

@@ -16,7 +16,6 @@
 #include "platform/audio/SdlAudioOutput.h"
 #include "platform/audio/Synth.h"
 #include "platform/input/InputMapper.h"
-#include "platform/render/ChaseCamera.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/GlUtil.h"
@@ -28,7 +27,6 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
 #include "platform/render/ui/UiRenderer.h"
-#include "platform/runtime/Camera.h"
 
 namespace vt {
 
@@ -38,38 +36,10 @@ constexpr double kFixedStep = 1.0 / 60.0;
 constexpr double kLongestStep = 0.1;  // a stall (a drag of the window) is not a leap in the game
 constexpr int kWarmUpFrames = 30;     // shaders compiled, caches filled: not measured
 constexpr int kObjectCountEvery = 30;
-constexpr int kPlayerSearchEvery = 15;
 
 const char* ModeName(int mode) { return mode == 1 ? "Classic" : mode == 2 ? "Highway" : "Multiplayer"; }
 
 double Millis(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Until the game's own cameras come, the window keeps its main camera behind and above the
-// player's bus.
-class BusFollower {
-public:
-    void Update(Engine& engine, SceneRenderer& renderer, double seconds) {
-        GameObject* bus = bus_.Get();
-        if (!bus || !bus->Visible()) {
-            bus_.Reset();
-            if (--searchCountdown_ > 0) return;
-            searchCountdown_ = kPlayerSearchEvery;
-            bus = engine.FindWithTag("Player");
-            if (!bus) return;
-            bus_ = bus;
-            chase_.Reset();
-        }
-        Camera* camera = renderer.MainCamera();
-        if (!camera) return;
-        const ChaseCamera::Pose pose = chase_.Follow(bus->Position(), bus->Rotation(), seconds);
-        camera->Owner().SetPositionAndRotation(pose.position, pose.rotation);
-    }
-
-private:
-    Handle<GameObject> bus_;
-    int searchCountdown_ = 0;
-    ChaseCamera chase_;
-};
 
 // The screen size the game reads and sets (Application) kept in step with the window: the
 // game's wishes applied, the player's resizing reported.
@@ -158,7 +128,6 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
 
     DebugOverlay overlay;
     GraphicsQuality quality = ReadQuality(prefs);
-    BusFollower follower;
     ScreenSync screen;
     InputMapper input(engine, app.GetControls(), app.GetApplication());
     input.onToggleFullscreen = [&] { window->ToggleFullscreen(); };
@@ -210,7 +179,6 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
             if (!autopilot) out << "vantrell: no autopilot: " << error << "\n";
             autopilotPending = false;
         }
-        follower.Update(engine, renderer, step);
         sound.Update();
         const auto logicEnd = std::chrono::steady_clock::now();
 

@@ -180,6 +180,12 @@ glm::vec3 GameObject::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(p, 1.0f));
 }
 
+void GameObject::LookAt(const glm::vec3& worldPoint) {
+    const glm::vec3 towards = worldPoint - Position();
+    if (glm::length(towards) < 1e-6f) return;
+    SetRotation(LookRotation(towards));
+}
+
 namespace {
 float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
@@ -212,6 +218,16 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
         z = 0.0f;
     }
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+    const float length = glm::length(forward);
+    if (length < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 f = forward / length;
+    glm::vec3 u = glm::length(up) > 1e-6f ? glm::normalize(up) : glm::vec3(0, 1, 0);
+    if (std::abs(glm::dot(f, u)) > 0.9999f) u = std::abs(f.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    const glm::vec3 r = glm::normalize(glm::cross(u, f));
+    return glm::normalize(glm::quat_cast(glm::mat3(r, glm::cross(f, r), f)));
 }
 
 }  // namespace vt

@@ -87,6 +87,9 @@ public:
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+    // Turns the object so its forward points at a world point, its up as near the world's up as
+    // it can be. A point where the object stands gives no direction: the rotation stays.
+    void LookAt(const glm::vec3& worldPoint);
 
     // Components.
     template <class T, class... Args>
@@ -138,6 +141,9 @@ private:
 // Euler degrees (about z, then x, then y) to a rotation and back.
 glm::quat QuatFromEuler(const glm::vec3& degrees);
 glm::vec3 EulerFromQuat(const glm::quat& q);
+// A rotation whose forward (+z) points along `forward` and whose up is as near `up` as it can be;
+// straight along `up` it keeps the world's z as its up instead. A zero `forward` is no rotation.
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
 
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {

@@ -65,8 +65,9 @@ TEST_F(Game, ClassicLevelOneIsABusOnARoadInATownUnderTheSkyWithItsHud) {
     EXPECT_EQ(image.width, 1280);
     EXPECT_EQ(image.height, 720);
 
-    // Above the street ahead, right of the timer: sky, light and blue.
-    const auto [sky, skyShare] = image.Region(0.58f, 0.15f, 0.66f, 0.25f, [](glm::ivec3 c) { return c.b > c.r + 15 && c.b > 150; });
+    // Over the town ahead, left of the ad banner (the follow camera looks down on the bus): sky,
+    // light and blue.
+    const auto [sky, skyShare] = image.Region(0.32f, 0.01f, 0.38f, 0.05f, [](glm::ivec3 c) { return c.b > c.r + 15 && c.b > 150; });
     EXPECT_GT(skyShare, 0.8f) << "sky " << sky.r << "," << sky.g << "," << sky.b;
     // Under the bus's nose, left of the middle: dark grey asphalt.
     const auto [road, roadShare] = image.Region(0.30f, 0.92f, 0.36f, 0.99f, [](glm::ivec3 c) {

@@ -2,6 +2,7 @@
 Highway and Multiplayer modes (build index 3). One GameManagerU in each, every field of its
 record wired to an object of the scene."""
 
+import geometry as g
 import ui
 import texts
 import vehicles
@@ -370,8 +371,17 @@ def build(scene_kind):
     roots.append(manager)
 
     start_point, start_yaw = w.markers[0 if scene_kind == "city" else 15]
-    camera = Node("MainCamera", pos=(start_point[0], 6, start_point[1] - 16), rot=(15, start_yaw, 0))
+    # The chase camera starts where it settles behind a bus on the first start marker, so the
+    # first level opens on the bus. It swings round after a turn a little quicker than it rises and
+    # falls with the road, and keeps its distance exactly (isStore's lagging place is the store's).
+    follow_distance, follow_height = 16, 6
+    ahead = g.heading(start_yaw)
+    bus_at = (start_point[0], wd.MARKER_HEIGHT, start_point[1])
+    cam_at = (bus_at[0] - ahead[0] * follow_distance, bus_at[1] + follow_height, bus_at[2] - ahead[1] * follow_distance)
+    camera = Node("MainCamera", pos=cam_at, rot=g.aim(cam_at, bus_at))
     camera.comp("Camera", fieldOfView=60, nearClipPlane=0.3, farClipPlane=1000, isMain=True)
+    camera.comp("SmoothFollow", isStore=False, distance=follow_distance, height=follow_height, rotationDamping=3.0,
+                heightDamping=2.0)
     roots.append(camera)
     cam_pos = Node("CameraPos", pos=(0, 6, -16), rot=(15, 0, 0))
     roots.append(cam_pos)

@@ -10,6 +10,12 @@ def yaw_of(dx, dz):
     return math.degrees(math.atan2(dx, dz))
 
 
+def aim(frm, to):
+    """The Euler angles (pitch down, yaw, 0) in degrees of a view from one point in space at another."""
+    dx, dy, dz = to[0] - frm[0], to[1] - frm[1], to[2] - frm[2]
+    return (math.degrees(math.atan2(-dy, math.hypot(dx, dz))), yaw_of(dx, dz), 0.0)
+
+
 def heading(yaw):
     r = math.radians(yaw)
     return (math.sin(r), math.cos(r))

@@ -3,9 +3,10 @@
 A bus keeps the child layout the session and the stops count on: 0 the explosion of the
 time-bomb level, 1 the doors (0 right, 1 left), 2 the seated passengers, 3 and 4 the
 passengers who leave by the right and by the left door. What comes after (engine sounds,
-wheels) is the bus's own.
+wheels) is the bus's own; the player's buses end with the finish view the camera flies to.
 """
 
+import geometry as g
 import looks as lk
 from scene import Node
 from world import add_visual, livery
@@ -143,6 +144,11 @@ def bus(name, *, player):
     kind = "bus" if player else "aibus"
     add_visual(b, kind, BODY, center=BODY_CENTER)
     _bus_body(b, livery(kind), player)
+    if player:
+        # Where the camera lands when a race is won: ahead of the bus and off to its left, looking
+        # back at it. It rides on the bus, so it frames the bus wherever the race ends.
+        finish_pos = (-6.0, 3.5, 13.0)
+        b.child("FinishCam", pos=finish_pos, rot=g.aim(finish_pos, (0.0, 2.0, 0.0))).comp("FinishCam")
     return b
 
 

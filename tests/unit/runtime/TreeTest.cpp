@@ -103,6 +103,26 @@ TEST(Tree, EulerDegreesRoundTrip) {
     }
 }
 
+// A camera aims with LookAt: its forward on the point, no roll (its right stays level), and a
+// point straight below or where it stands does not tip it into nonsense.
+TEST(Tree, LookAtPointsTheForwardAtThePointKeepingTheRightLevel) {
+    EngineFixture f;
+    GameObject& parent = f.engine.CreateObject("Rig");
+    parent.SetEulerAngles({0, 70, 20});
+    GameObject& camera = f.engine.CreateObject("Camera", &parent);
+    camera.SetPosition({1, 6, -15});
+    for (glm::vec3 point : {glm::vec3(1, 6, 0), glm::vec3(9, 0, -15), glm::vec3(-3, 8, -30), glm::vec3(1, -4, -15)}) {
+        camera.LookAt(point);
+        EXPECT_GT(glm::dot(camera.Forward(), glm::normalize(point - camera.Position())), 0.99999f);
+        EXPECT_NEAR(camera.Right().y, 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(camera.Rotation()), 1.0f, 1e-5f);
+    }
+    const glm::quat before = camera.Rotation();
+    camera.LookAt(camera.Position());
+    EXPECT_EQ(camera.Rotation(), before);
+    EXPECT_EQ(LookRotation({0, 0, 0}), glm::quat(1, 0, 0, 0));
+}
+
 TEST(Tree, ShowingAndHidingThroughReparenting) {
     std::vector<std::string> j;
     EngineFixture f;

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vt {
+
+class TypeRegistry;
+
+void RegisterPresentationTypes(TypeRegistry& types);
+
+}  // namespace vt
