@@ -304,7 +304,11 @@ def build_canvas(scene_kind):
     tp.comp("Image", color=[0, 0, 0, 0.6])
     tp.comp("Button", onClick=[gm("ContinueTutorial" if scene_kind == "city" else "ContinueTutorialHighway")])
     h.TutorialPanel = tp
-    h.TutorialObjects = [ui.text(tp, f"Step{k}", s, pos=(0, 40), size=(1100, 120), font=40, active=False)
+    # A step shows up to two entries at once (1 and 8, 2 and 3, 4 and 5, 6 and 7): the first of
+    # each pair takes the upper line, its companion the lower, so they never print over each other.
+    lower = {3, 5, 7, 8, 9}
+    h.TutorialObjects = [ui.text(tp, f"Step{k}", s, pos=(0, 0 if k in lower else 75), size=(1100, 64), font=34,
+                                 active=False)
                          for k, s in enumerate(texts.TUTORIAL)]
     ui.text(tp, "NextLabel", "Next >", pos=(-110, 50), size=(200, 60), anchor=ui.BOTTOM_RIGHT, font=32,
             color=ui.YELLOW)
