@@ -3,45 +3,23 @@
 // start), a mass of 0, below 0 or far too large, a negative top speed. Each is named on its own
 // line with the file, the object and the field, and the check fails.
 
+#include "tests/support/ChildRun.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 
 namespace vt {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
+using test::ChildEnd;
+using test::FinishChild;
+using test::StartChild;
 
-Outcome Check(const std::filesystem::path& scene) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        const std::string file = scene.string();
-        execl(VANTRELL_BIN, VANTRELL_BIN, "check", file.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    Outcome run;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) run.out.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+ChildEnd Check(const std::filesystem::path& scene) {
+    return FinishChild(StartChild(VANTRELL_BIN, {"check", scene.string()}));
 }
 
 // A coach on a road, as a level writes one; each case puts one bad value in.
@@ -65,9 +43,9 @@ TEST(CheckRanges, EveryValueThatBreaksTheSimulationIsNamedAndFailsTheCheck) {
     const std::string good[] = {"[0, 0.5, 0]", "[0, 90, 0]", "9000", "100", "0.55"};
     {
         const auto file = dir.Write("good.json", Scene(good[0], good[1], good[2], good[3], good[4]));
-        const Outcome run = Check(file);
-        EXPECT_EQ(run.status, 0) << run.out;
-        EXPECT_EQ(run.out, "1 scene files checked, 0 problems\n");
+        const ChildEnd run = Check(file);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, "1 scene files checked, 0 problems\n");
     }
     struct Case {
         const char* what;
@@ -89,9 +67,9 @@ TEST(CheckRanges, EveryValueThatBreaksTheSimulationIsNamedAndFailsTheCheck) {
         std::copy(std::begin(good), std::end(good), values);
         values[c.slot] = c.value;
         const auto file = dir.Write("bad.json", Scene(values[0], values[1], values[2], values[3], values[4]));
-        const Outcome run = Check(file);
+        const ChildEnd run = Check(file);
         EXPECT_EQ(run.status, 1) << c.what;
-        EXPECT_EQ(run.out, file.string() + ": " + c.line + "\n1 scene files checked, 1 problems\n") << c.what;
+        EXPECT_EQ(run.output, file.string() + ": " + c.line + "\n1 scene files checked, 1 problems\n") << c.what;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/Prefs.h"
 #include "platform/runtime/Log.h"
+#include "tests/support/ChildRun.h"
 #include "tests/unit/core/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@
 
 namespace vt {
 namespace {
+
+using test::ChildRun;
+using test::StartChild;
 
 namespace fs = std::filesystem;
 
@@ -43,31 +47,8 @@ std::string Script(const std::string& flow) {
            flow + "print \"" + kReady + "\"\nsleep 600\n";
 }
 
-struct Child {
-    pid_t pid = -1;
-    int out = -1;  // the child's stdout and stderr
-};
-
-Child StartRunner(const fs::path& script, const fs::path& prefs) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        const std::string scenes = VANTRELL_SCENES, scriptPath = script.string(), prefsPath = prefs.string();
-        execl(VANTRELL_BIN, VANTRELL_BIN, "script", "--scenes", scenes.c_str(), "--prefs", prefsPath.c_str(),
-              scriptPath.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        return {};
-    }
-    return {pid, fds[0]};
+ChildRun StartRunner(const fs::path& script, const fs::path& prefs) {
+    return StartChild(VANTRELL_BIN, {"script", "--scenes", VANTRELL_SCENES, "--prefs", prefs.string(), script.string()});
 }
 
 // Everything the child wrote until `marker` appeared, the pipe closed or `limit` ran out.
@@ -128,7 +109,7 @@ TEST(KilledRun, WhatAScreenSavedOutlivesAKill) {
         const fs::path prefsFile = dir.Path() / "prefs.sqlite";
         testing::WriteFile(script, Script(c.flow));
 
-        Child child = StartRunner(script, prefsFile);
+        ChildRun child = StartRunner(script, prefsFile);
         ASSERT_GT(child.pid, 0);
         const std::string out = ReadUntil(child.out, kReady, std::chrono::seconds(120));
         kill(child.pid, SIGKILL);

@@ -3,12 +3,12 @@
 
 #include "core/Prefs.h"
 #include "platform/runtime/Log.h"
+#include "tests/support/ChildRun.h"
 #include "tests/unit/core/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,47 +18,20 @@
 namespace vt {
 namespace {
 
-namespace fs = std::filesystem;
+using test::ChildEnd;
+using test::FinishChild;
+using test::StartChild;
 
-struct Finished {
-    int status = -1;     // the exit code, or -1 when the program did not exit by itself
-    std::string output;  // stdout and stderr together
-};
+namespace fs = std::filesystem;
 
 // Runs the program to its end. `asAnotherUser`: when the tests run as root, the program runs as
 // nobody, for whom a read-only file is read-only.
-Finished RunVantrell(const std::vector<std::string>& args, bool asAnotherUser = false) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
-        close(fds[0]);
-        close(fds[1]);
+ChildEnd RunVantrell(const std::vector<std::string>& args, bool asAnotherUser = false) {
+    return FinishChild(StartChild(VANTRELL_BIN, args, [asAnotherUser] {
         if (asAnotherUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
         // A window run must not need a display, and stops after its first frame.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::vector<char*> argv{const_cast<char*>(VANTRELL_BIN)};
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(VANTRELL_BIN, argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    Finished finished;
-    if (pid < 0) {
-        close(fds[0]);
-        return finished;
-    }
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        finished.output.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) finished.status = WEXITSTATUS(status);
-    return finished;
+    }));
 }
 
 TEST(PrefsPath, APathThatIsNotAFileStopsTheProgramAndIsLeftUntouched) {
@@ -110,7 +83,7 @@ TEST(PrefsPath, APathThatIsNotAFileStopsTheProgramAndIsLeftUntouched) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Finished run = RunVantrell(c.args);
+        const ChildEnd run = RunVantrell(c.args);
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_EQ(run.output, c.output);
         // Nothing moved aside, and nothing (analytics, remote configuration) made beside it.
@@ -139,7 +112,7 @@ TEST(PrefsPath, AReadOnlyFileIsReadAndSavingIsRefusedAloud) {
     const std::string readOnly =
         "prefs: \"" + file.string() + "\" is read-only; read its 2 preferences, but nothing will be saved this run";
 
-    const Finished listed = RunVantrell({"--prefs", file.string(), "prefs"}, true);
+    const ChildEnd listed = RunVantrell({"--prefs", file.string(), "prefs"}, true);
     EXPECT_EQ(listed.status, 0) << listed.output;
     EXPECT_NE(listed.output.find("pref level = 7 (int)\n"), std::string::npos) << listed.output;
     EXPECT_NE(listed.output.find("pref name = Ana (string)\n"), std::string::npos) << listed.output;
@@ -154,7 +127,7 @@ TEST(PrefsPath, AReadOnlyFileIsReadAndSavingIsRefusedAloud) {
                            file.string() +
                            "\\\" is read-only\"\n"
                            "expect pref level == 8\n");
-    const Finished played = RunVantrell({"script", "--prefs", file.string(), script.string()}, true);
+    const ChildEnd played = RunVantrell({"script", "--prefs", file.string(), script.string()}, true);
     EXPECT_EQ(played.status, 0) << played.output;
     EXPECT_NE(played.output.find("3 passed, 0 failed"), std::string::npos) << played.output;
 

@@ -20,22 +20,16 @@ vt::fuzz::ScratchFolder& Scratch() {
     return scratch;
 }
 
-[[noreturn]] void Fail(const char* what, const std::string& detail, std::string_view input) {
-    std::fprintf(stderr, "%s: %s\nfor input:\n%.*s\n", what, detail.c_str(), static_cast<int>(input.size()), input.data());
-    __builtin_trap();
-}
-
 Outcome FuzzOne(std::string_view text) {
     const auto file = Scratch().Path() / "clips.json";
     vt::fuzz::WriteFile(file, text);
     vt::AudioClips clips;
     const std::vector<std::string> problems = vt::LoadClipList(clips, file);
     // Every line names the file; every clip kept has a length a sound can have.
-    for (const auto& line : problems)
-        if (!line.starts_with(file.string() + ": ")) Fail("a problem line without its file", line, text);
+    vt::fuzz::ExpectEachLineNames(file, problems, text);
     for (const auto& name : clips.Names()) {
         const auto clip = clips.Find(name);
-        if (!clip || !std::isfinite(clip->length) || clip->length <= 0.0) Fail("a clip kept with no length", name, text);
+        if (!clip || !std::isfinite(clip->length) || clip->length <= 0.0) vt::fuzz::Fail("a clip kept with no length", name, text);
     }
     return problems.empty() ? Outcome::Accepted : Outcome::Refused;
 }

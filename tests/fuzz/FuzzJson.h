@@ -270,6 +270,20 @@ inline void WriteFile(const std::filesystem::path& file, std::string_view bytes)
     ::close(fd);
 }
 
+// A promise of the format broken: said with the input, then the process stops as a crash does.
+[[noreturn]] inline void Fail(const char* what, std::string_view detail, std::string_view input) {
+    std::fprintf(stderr, "%s: %.*s\nfor input:\n%.*s\n", what, static_cast<int>(detail.size()), detail.data(),
+                 static_cast<int>(input.size()), input.data());
+    __builtin_trap();
+}
+
+// Every problem a loader reports starts with the file it read.
+inline void ExpectEachLineNames(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                                std::string_view input) {
+    for (const auto& line : lines)
+        if (!line.starts_with(file.string() + ": ")) Fail("a problem line without its file", line, input);
+}
+
 // The input under way, written to the crash file when the process dies on it.
 namespace crash {
 inline const char* g_data = nullptr;

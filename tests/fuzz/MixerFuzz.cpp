@@ -28,12 +28,7 @@ Outcome FuzzOne(std::string_view text) {
     vt::Engine engine(log);
     vt::AudioSystem audio(engine);
     const std::vector<std::string> problems = vt::LoadMixers(audio, file);
-    for (const auto& line : problems)
-        if (!line.starts_with(file.string() + ": ")) {
-            std::fprintf(stderr, "a problem line without its file: %s\nfor input:\n%.*s\n", line.c_str(),
-                         static_cast<int>(text.size()), text.data());
-            __builtin_trap();
-        }
+    vt::fuzz::ExpectEachLineNames(file, problems, text);
     return problems.empty() ? Outcome::Accepted : Outcome::Refused;
 }
 

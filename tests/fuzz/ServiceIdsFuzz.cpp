@@ -23,12 +23,7 @@ Outcome FuzzOne(std::string_view text) {
     vt::fuzz::WriteFile(file, text);
     std::vector<std::string> problems;
     vt::ServiceIds::Load(file, problems);
-    for (const auto& line : problems)
-        if (!line.starts_with(file.string() + ": ")) {
-            std::fprintf(stderr, "a problem line without its file: %s\nfor input:\n%.*s\n", line.c_str(),
-                         static_cast<int>(text.size()), text.data());
-            __builtin_trap();
-        }
+    vt::fuzz::ExpectEachLineNames(file, problems, text);
     return problems.empty() ? Outcome::Accepted : Outcome::Refused;
 }
 
