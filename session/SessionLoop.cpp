@@ -203,7 +203,11 @@ void GameManagerU::Update() {
         }
     }
 
-    if (classic && LevelTime <= 0.0f && !OwnFlagUp(levelCompletePanel) && IsFailed) {
+    // A level already won (its reward screen counting down before the level-complete panel) has
+    // nothing left to run out of time for: a task won with a second to spare must not open the
+    // revive offer over the reward.
+    const bool won = OwnFlagUp(levelCompletePanel) || IsRoutineRunning("LevelCompleted");
+    if (classic && LevelTime <= 0.0f && !won && IsFailed) {
         const bool endStand = prefs.GetInt("EndStand") == 1;
         bool fires = false;
         switch (level) {
