@@ -9,6 +9,8 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Minimap.h"
 #include "platform/ui/MinimapMarker.h"
+#include "presentation/FinishCam.h"
+#include "presentation/SmoothFollow.h"
 #include "route/StopCompanions.h"
 #include "route/pickupPoints.h"
 
@@ -26,17 +28,13 @@ GameObject* ChildOf(GameObject* parent, std::size_t index) {
     return parent && index < parent->ChildCount() ? parent->Child(index) : nullptr;
 }
 
-// The camera's follow component, whichever part of the game provides it: it is found by its
-// declared type name, so the doors need not know the presentation's classes.
-Component* FollowCamera(const GameManagerU& gm) {
+SmoothFollow* FollowCamera(const GameManagerU& gm) {
     GameObject* camera = gm.MainCamera.Get();
-    const TypeRegistry* types = gm.GetEngine().FindService<TypeRegistry>();
-    const TypeDecl* follow = types ? types->Find("SmoothFollow") : nullptr;
-    return camera && follow && follow->findOn ? follow->findOn(*camera) : nullptr;
+    return camera ? camera->GetComponent<SmoothFollow>() : nullptr;
 }
 
 void SetFollowing(const GameManagerU& gm, bool following) {
-    if (Component* follow = FollowCamera(gm)) follow->SetEnabled(following);
+    if (SmoothFollow* follow = FollowCamera(gm)) follow->SetEnabled(following);
 }
 
 Side PickupSide() {
@@ -189,9 +187,7 @@ void GameManagerU::BringCamtoOriginalposition() {
 void GameManagerU::DoMoveFinishCam() {
     SaveCameraPose();
     Engine& engine = GetEngine();
-    const TypeRegistry* types = engine.FindService<TypeRegistry>();
-    const TypeDecl* marker = types ? types->Find("FinishCam") : nullptr;
-    Component* finish = marker && marker->findOn ? FindFirstOfType(engine, *marker) : nullptr;
+    const FinishCam* finish = engine.FindObjectOfType<FinishCam>();
     if (GameObject* cam = MainCamera.Get(); cam && cam->ActiveSelf()) SetFollowing(*this, false);
     GameObject* cam = MainCamTransform.Get();
     if (cam) {

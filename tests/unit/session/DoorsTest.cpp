@@ -1,12 +1,13 @@
 // The session's camera and doors at a stand, the finish view of a won race, and the tutorial's
-// steps. The follow camera and the finish marker belong to the presentation; they are found by
-// their declared type names, so a stand-in of that name serves where the build has none.
+// steps.
 
 #include <gtest/gtest.h>
 
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Minimap.h"
 #include "platform/ui/MinimapMarker.h"
+#include "presentation/FinishCam.h"
+#include "presentation/SmoothFollow.h"
 #include "tests/unit/route/RouteFixture.h"
 
 namespace vt {
@@ -15,26 +16,13 @@ namespace {
 using testing::kStep;
 using testing::RouteFixture;
 
-class FollowStandIn : public Component {};
-class FinishStandIn : public Component {};
-
-// The component of a declared type on an object, made through the type registry.
-Component* AddByTypeName(Engine& engine, GameObject& o, const char* type) {
-    TypeRegistry* types = engine.FindService<TypeRegistry>();
-    if (!types->Find(type)) {
-        if (std::string_view(type) == "SmoothFollow") types->Add<FollowStandIn>(type);
-        else types->Add<FinishStandIn>(type);
-    }
-    return &types->Find(type)->add(o);
-}
-
 bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 1e-2f; }
 
 struct Doors : RouteFixture {
-    Component* follow = nullptr;
+    SmoothFollow* follow = nullptr;
 
     Doors(int mode, int level) : RouteFixture(mode, level) {
-        engine.Build([&] { follow = AddByTypeName(engine, *camera, "SmoothFollow"); });
+        engine.Build([&] { follow = &camera->AddComponent<SmoothFollow>(); });
         Run(kStep);
     }
 
@@ -148,7 +136,7 @@ TEST(Doors, AWonRaceRidesTheCameraToTheFinishView) {
     d.engine.Build([&] {
         finish = d.MakeObject("FinishView", nullptr, true);
         finish->SetPosition({3, 4, 5});
-        AddByTypeName(d.engine, *finish, "FinishCam");
+        finish->AddComponent<FinishCam>();
     });
     d.Run(kStep);
     d.gm->DoMoveFinishCam();
