@@ -3,6 +3,7 @@ Highway and Multiplayer modes (build index 3). One GameManagerU in each, every f
 record wired to an object of the scene."""
 
 import geometry as g
+import pickups
 import stops
 import ui
 import texts
@@ -437,6 +438,7 @@ def build(scene_kind):
             grp.add(wd.route_node(w.levels[k].points))
             if k < 25:
                 stops.add_chain(grp, k, w.levels[k].points, road, hud)
+                pickups.add_pickups(grp, k, w.levels[k].points, wd.CITY_ROAD / 2)
     roots.append(levels)
 
     positions = Node("playerPositions")
