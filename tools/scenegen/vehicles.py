@@ -54,10 +54,11 @@ def _door(name, closes_on, controller):
 
 
 def _passenger_view(name, side):
-    """Where the camera looks from at a stand: out on the pavement ahead of the door, looking
-    back along the bus at the doorway and the shelter behind it."""
-    at = (side * 8.0, 3.6, DOOR_Z + 11.0)
-    return Node(name, pos=at, rot=g.aim(at, (side * 2.5, 1.2, DOOR_Z - 1.0)))
+    """Where the camera looks from at a stand: out at the back of the pavement ahead of the door,
+    looking back along the bus at the doorway with the waiting passengers and the shelter beside
+    it (on the motorway, where they wait across the carriageway, they walk in from the edge)."""
+    at = (side * 13.0, 4.5, DOOR_Z + 14.0)
+    return Node(name, pos=at, rot=g.aim(at, (side * 5.0, 1.0, DOOR_Z - 1.0)))
 
 
 def passenger_look(node, k, seated=False):
