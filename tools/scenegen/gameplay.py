@@ -439,6 +439,7 @@ def build(scene_kind):
             if k < 25:
                 stops.add_chain(grp, k, w.levels[k].points, road, hud)
                 pickups.add_pickups(grp, k, w.levels[k].points, wd.CITY_ROAD / 2)
+                pickups.add_roadside(grp, k, w.levels[k].points, max(road.left, road.right))
     roots.append(levels)
 
     positions = Node("playerPositions")

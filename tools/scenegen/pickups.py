@@ -1,5 +1,7 @@
 """What a level lays along its route for the bus to collect or pass: the coins of Classic 9, the
-cash notes of Classic 14 and 17, the gifts of Classic 5 and the five checkposts of Classic 18.
+cash notes of Classic 14 and 17, the gifts of Classic 5 and the five checkposts of Classic 18;
+and what stands by the road: the speed cameras of Classic 7 and Highway 3, the signal of Classic
+12 and the motorway's limit signs.
 
 Each is a trigger volume on the route's line (the bus's trigger rules act on its tag) with the
 children those rules show and hide by index. They stand under the level's route group, so they
@@ -89,3 +91,45 @@ def add_pickups(grp, group, points, road_half):
             parent.add(_checkpost(f"Checkpost{k}", p, yaw, road_half))
         laid["checkpoint"] = len(CHECKPOSTS[group])
     return laid
+
+
+# What stands beside the road and acts as the bus passes, by route group: (tag, metres along).
+# Classic 7's speed cameras fine above 55 km/h, every time; Classic 12's signal is where its
+# automatic drive pulls up; Highway 3's limit starts at its sign and ends at the exit.
+ROADSIDE = {
+    6: [("speedcheck", 150.0), ("speedcheck", 290.0), ("speedcheck", 350.0)],
+    11: [("signal1", 560.0)],
+    22: [("speedLimit", 40.0), ("speedcheck", 250.0), ("speedcheck", 560.0), ("motorwayExit", 760.0)],
+}
+
+
+def _roadside(name, tag, p, yaw, reach):
+    n = Node(name, tag=tag, pos=(p[0], 0, p[1]), rot=(0, yaw, 0))
+    n.comp("BoxCollider", size=[2 * reach, 4.0, 2.0], center=[0, 2.0, 0], isTrigger=True)
+    post = n.child("Post", pos=(reach + 1.0, 0, 0))
+    lk.part(post, "Pole", lk.CYLINDER, [0.15, 4.0, 0.15], lk.METAL, pos=(0, 2.0, 0))
+    if tag == "speedcheck":
+        lk.part(post, "Camera", lk.BOX, [0.5, 0.5, 0.8], lk.rgb(0.15, 0.2, 0.25), pos=(-0.2, 3.8, -0.3))
+        lk.part(post, "Flash", lk.BOX, [0.3, 0.2, 0.05], lk.SIGN_AMBER, pos=(-0.2, 3.8, -0.72), emissive=True)
+    elif tag == "signal1":
+        lk.part(post, "Lights", lk.BOX, [0.5, 1.4, 0.4], lk.BUMPER, pos=(0, 4.3, 0))
+        for k, color in enumerate((lk.TAIL_LIGHT, lk.SIGN_AMBER, lk.rgb(0.2, 0.9, 0.3))):
+            lk.part(post, f"Lamp{k}", lk.SPHERE, [0.3, 0.3, 0.1], color, pos=(0, 4.75 - 0.45 * k, -0.22),
+                    emissive=k == 0)
+    else:
+        # A round sign: the limit starts at a red rim, ends at a grey one.
+        rim = lk.TAIL_LIGHT if tag == "speedLimit" else lk.METAL
+        lk.part(post, "Rim", lk.CYLINDER, [1.1, 0.06, 1.1], rim, pos=(0, 3.8, -0.1), rot=(90, 0, 0))
+        lk.part(post, "Face", lk.CYLINDER, [0.85, 0.08, 0.85], lk.WHITE, pos=(0, 3.8, -0.12), rot=(90, 0, 0))
+    return n
+
+
+def add_roadside(grp, group, points, reach):
+    """The speed cameras, signals and limit signs of route group `group`."""
+    if group not in ROADSIDE:
+        return 0
+    parent = grp.child("Roadside")
+    for k, (tag, s) in enumerate(ROADSIDE[group]):
+        p, yaw = g.along(points, s)
+        parent.add(_roadside(f"{tag}{k}", tag, p, yaw, reach))
+    return len(ROADSIDE[group])
