@@ -6,6 +6,7 @@ reach the route's last waypoint in time.
     python3 tools/scenegen/drive_levels.py > /tmp/drive.vts            # every level
     python3 tools/scenegen/drive_levels.py classic:1 highway:3 > x.vts  # some of them
     python3 tools/scenegen/drive_levels.py --won > /tmp/won.vts         # and each one won
+    python3 tools/scenegen/drive_levels.py --board > /tmp/board.vts     # everyone aboard at stop 1
     vantrell script --scenes assets/scenes /tmp/drive.vts
 
 With --won, each Classic and Highway level must also be won: every stop of the route was
@@ -83,9 +84,28 @@ def won_lines(mode_name, level):
     return lines
 
 
+def board_script(mode_name, level):
+    """The first stop of a level: the bus comes in on the autopilot, and all its waiting
+    passengers have got on before it is let go."""
+    mode, scene, static, first_group, _ = MODES[mode_name]
+    group = first_group + level - 1
+    lines = [f"# {mode_name} {level}: the first stop", "prefs reset", "pref set ShowTutorial int 1",
+             f"static set MenuManager.CurrentModeSelected {mode}", f"static set {static} {level}",
+             "static set MenuManager.currentTime 900", f"load {scene}", "call GameManagerU.OnClickOK", "frames 5",
+             "autopilot on", "wait-until kinematic tag:Player true within 120",
+             # They set off 3 s after the arrival; the bus waits for them until 11 s.
+             "wait 3.5"]
+    for k in range(stops.WAITING):
+        lines.append(f"wait-until exists levelsdata/@{group}/@1/StandPasengers/@{group}/@{k} false "
+                     f"within {8 if k == 0 else 1}")
+    lines.append("expect kinematic tag:Player true")
+    return lines
+
+
 def main(args):
     won = "--won" in args
-    args = [a for a in args if a != "--won"]
+    board = "--board" in args
+    args = [a for a in args if a not in ("--won", "--board")]
     city = world.city_world()
     kestrune = world.kestrune_world()
     wanted = []
@@ -97,8 +117,11 @@ def main(args):
         keep = {(a.split(":")[0], int(a.split(":")[1])) for a in args}
         wanted = [w for w in wanted if (w[0], w[1]) in keep]
     out = []
-    if won:
+    if won or board:
         wanted = [w for w in wanted if w[0] != "multiplayer"]
+    if board:
+        print("\n\n".join("\n".join(board_script(m, lv)) for m, lv, _ in wanted))
+        return
     for mode_name, level, route in wanted:
         lines = level_script(mode_name, level, route, ai_paths=len(kestrune.ai_paths))
         if won:

@@ -20,8 +20,8 @@ from scene import Node
 
 VOLUME_LENGTH = 4.0
 # From the volume's middle back to the held bus's centre: half the volume, half the bus, and the
-# little it rolls in the physics step before it is held (nothing at a crawl, over a metre at 90).
-HOLD_BACK = VOLUME_LENGTH / 2 + vehicles.BODY[2] / 2 + 0.6
+# little it rolls in the physics steps before it is held (nothing at a crawl, two metres at 90).
+HOLD_BACK = VOLUME_LENGTH / 2 + vehicles.BODY[2] / 2 + 1.0
 WAITING = 4            # passengers at a stop
 WALK_SPEED = 2.4     # hurrying: everyone is aboard within the 8 s the bus waits for them
 ARROW_AHEAD = 45.0     # the arrow lies this far before the stop
@@ -33,6 +33,7 @@ ARROW_AHEAD = 45.0     # the arrow lies this far before the stop
 STOP_COUNTS = {0: 1, 1: 1, 2: 1, 3: 2, 4: 1, 5: 2, 6: 1, 7: 2, 8: 1, 9: 1, 10: 1, 11: 1, 12: 1, 13: 1, 14: 3,
                15: 4, 16: 1, 17: 1, 18: 2, 19: 1, 20: 1, 21: 1, 22: 1, 23: 1, 24: 1}
 FIRST_STOP_MIN = 90.0  # metres from the start: the bus is under way when it gets there
+END_CLEAR = 80.0       # and short of the end stand, so the two are never taken for one
 # Stops placed by hand, metres along the route. Classic 1 is won at its one stop: it stands at the
 # top of the long avenue, just short of the bend, so the first level is a drive of its own before
 # the stop (and the demo's first 20 s are all on the road).
@@ -54,22 +55,32 @@ def drop_off_right(group):
 
 
 def _on_straight(points, s):
-    _, y0 = g.along(points, s - VOLUME_LENGTH - vehicles.BODY[2])
-    _, y1 = g.along(points, s + VOLUME_LENGTH)
-    return abs((y1 - y0 + 180) % 360 - 180) < 0.5
+    """Whether a bus coming in to a volume at `s` runs straight: from well before the bus's length
+    behind it to past the volume. The window is long enough to span two chords of a bend drawn as
+    a polyline, so a bend never passes for straight."""
+    _, y0 = g.along(points, s - 40.0)
+    for k in range(26):
+        _, y = g.along(points, s - 40.0 + 2.0 * k)
+        if abs((y - y0 + 180) % 360 - 180) > 0.5:
+            return False
+    return True
 
 
 def stop_distances(points, count):
     """Where along the route its stops stand: spread evenly before the end stand, each on a
-    straight (a bus held in a bend would stand across the walks)."""
+    straight (a bus held in a bend would stand across the walks), the nearest straight place to
+    the even spread, forward or back."""
     total = g.polyline_length(points)
     out = []
     for k in range(count):
-        s = max(FIRST_STOP_MIN, total * (k + 1) / (count + 1))
-        while not _on_straight(points, s) and s < total - 40:
-            s += 5.0
-        out.append(s)
-    return out
+        aim = max(FIRST_STOP_MIN, total * (k + 1) / (count + 1))
+        tries = [aim + d * sign for d in range(0, 400, 5) for sign in (1, -1)]
+        fits = [t for t in tries if FIRST_STOP_MIN <= t <= total - END_CLEAR and _on_straight(points, t)
+                and all(abs(t - o) > 60.0 for o in out)]
+        if not fits:
+            raise ValueError(f"no straight for stop {k + 1} of a route {total:.0f} m long")
+        out.append(fits[0])
+    return sorted(out)
 
 
 class Road:

@@ -45,7 +45,7 @@ def _door(name, closes_on, controller):
     # The doorway: a passenger who walks into it has boarded.
     way = n.child("Doorway", pos=(0.2 * side, -0.3, 0))
     # Longer than the door: the bus is held a little further on the faster it came in.
-    way.comp("BoxCollider", size=[1.8, 2.4, 2.4], isTrigger=True)
+    way.comp("BoxCollider", size=[1.8, 2.4, 3.6], isTrigger=True)
     # A body of its own, carried along by the door: the doorway's touches are its own business,
     # not the bus's, so a coin or a checkpost the doorway brushes is not counted again.
     way.comp("Rigidbody", mass=1, isKinematic=True, useGravity=False)
