@@ -136,10 +136,14 @@ void GameManagerU::SaveCameraPose() {
 }
 
 void GameManagerU::AimAtPassengerView(bool right, void (GameManagerU::*door)()) {
-    temp = GetEngine().Find(right ? "PassengerCamRight" : "PassengerCamLeft", true);
+    // Every selectable bus carries its own pair of views: the one on the bus that is out wins,
+    // and a scene that keeps its views hidden still has them found.
+    const char* name = right ? "PassengerCamRight" : "PassengerCamLeft";
+    GameObject* view = GetEngine().Find(name);
+    temp = view ? view : GetEngine().Find(name, true);
     if (GameObject* cam = MainCamera.Get(); cam && cam->ActiveSelf()) SetFollowing(*this, false);
     GameObject* cam = MainCamTransform.Get();
-    GameObject* view = temp.Get();
+    view = temp.Get();
     auto* tweens = GetEngine().FindService<TweenSystem>();
     if (!cam || !view || !tweens) return;
     tweens->Move(*cam, view->Position(), kCameraMove).SetEase(Ease::Linear);

@@ -12,6 +12,7 @@ CLIPS = [
     ("TrafficHorn3", 0.6),
     ("Explosion", 2.5),
     ("Fireworks", 4.0),
+    ("Screams", 3.0),             # the passengers of Classic 19 and 20
 ]
 
 

@@ -3,6 +3,8 @@ Highway and Multiplayer modes (build index 3). One GameManagerU in each, every f
 record wired to an object of the scene."""
 
 import geometry as g
+import pickups
+import stops
 import ui
 import texts
 import vehicles
@@ -138,6 +140,12 @@ def build_canvas(scene_kind):
     h.OverSpeedText = ui.text(gp, "OverSpeedText", "Over speed! 300 cash fined.", pos=(0, -340), color=ui.RED,
                               active=False)
     h.waitASecond = ui.text(gp, "waitASecond", "Please wait...", pos=(0, -400), active=False)
+    # The end stand's: the bomb alert of Classic 20 and the late-arrival fine of Classic 4.
+    h.alertbg = ui.image(gp, "alertbg", pos=(0, -360), size=(900, 80), anchor=ui.TOP, color=[0.8, 0.1, 0.1, 0.8],
+                         active=False)
+    ui.text(h.alertbg, "Caption", "A bomb is on board! Reach the terminal in time!", size=(880, 70), font=30)
+    h.LateArrivalfineText = ui.text(gp, "LateArrivalfineText", "Late arrival! Your reward is cut.", pos=(0, 200),
+                                    color=ui.RED, active=False)
 
     # ---------------------------------------------------------------- the driving controls
     grp = ui.group(c, "UIGrp", size=(1920, 1080))
@@ -417,12 +425,21 @@ def build(scene_kind):
     triggercube.comp("BoxCollider", size=[4, 2, 4], isTrigger=True)
     roots.append(triggercube)
 
+    hud = build_canvas(scene_kind)
+    # How far the road reaches either side of a route's line: the city's routes keep to the
+    # street's middle, the motorway's to the right-hand lane.
+    road = (stops.Road(wd.CITY_ROAD / 2, wd.CITY_ROAD / 2) if scene_kind == "city"
+            else stops.Road(wd.MOTORWAY / 2 + wd.LANE, wd.MOTORWAY / 2 - wd.LANE))
     levels = Node("levelsdata")
     for k, name in enumerate(GROUP_NAMES):
         # A route group this map has no level for stays empty; it keeps the indices in place.
         grp = levels.child(name, active=(k == 0))
         if k in w.levels:
             grp.add(wd.route_node(w.levels[k].points))
+            if k < 25:
+                stops.add_chain(grp, k, w.levels[k].points, road, hud)
+                pickups.add_pickups(grp, k, w.levels[k].points, wd.CITY_ROAD / 2)
+                pickups.add_roadside(grp, k, w.levels[k].points, max(road.left, road.right))
     roots.append(levels)
 
     positions = Node("playerPositions")
@@ -439,7 +456,6 @@ def build(scene_kind):
     roots.append(ai_paths_root)
 
     # ---------------------------------------------------------------- the buses
-    hud = build_canvas(scene_kind)
     buses_root = Node("BusesToEnable")
     buses = []
     for name in BUS_NAMES:

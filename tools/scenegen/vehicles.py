@@ -22,11 +22,12 @@ WHEELS = [  # (name, x, z, steers, driven)
 WHEEL_Y = 0.6
 WHEEL_RADIUS = 0.55
 SOUNDS = "SoundsMixer/Sounds"
+DOOR_X, DOOR_Z = 1.3, 4.6  # the doors' places on the body, either side
 
 
-def _door(name, closes_on):
+def _door(name, closes_on, controller):
     side = 1 if name == "RightDoor" else -1
-    n = Node(name, pos=(1.3 * side, 1.5, 4.6))
+    n = Node(name, pos=(DOOR_X * side, 1.5, DOOR_Z))
     # The leaf from the skirt to the roof line, with its glass; what opens is this object.
     n.components.append(lk.mesh(lk.BOX, [0.05, 2.6, 1.1], lk.BUMPER, center=[0, 0.2, 0]))
     lk.part(n, "Glass", lk.BOX, [0.07, 1.9, 0.8], lk.DARK_GLASS, pos=(0, 0.45, 0))
@@ -38,7 +39,26 @@ def _door(name, closes_on):
                    {"name": "Closed", "clip": name + "Close", "length": 1.0}],
         "transitions": [{"from": "Open", "when": closes_on, "is": True, "to": "Closed"},
                         {"from": "Open", "when": "reverseAnim", "is": True, "to": "Closed"}]})
+    if controller:
+        # The session closes the door through it, 10 s after it opened.
+        n.comp(controller)
+    # The doorway: a passenger who walks into it has boarded.
+    way = n.child("Doorway", pos=(0.2 * side, -0.3, 0))
+    # Longer than the door: the bus is held a little further on the faster it came in.
+    way.comp("BoxCollider", size=[1.8, 2.4, 3.6], isTrigger=True)
+    # A body of its own, carried along by the door: the doorway's touches are its own business,
+    # not the bus's, so a coin or a checkpost the doorway brushes is not counted again.
+    way.comp("Rigidbody", mass=1, isKinematic=True, useGravity=False)
+    way.comp("PassengerDestroy")
     return n
+
+
+def _passenger_view(name, side):
+    """Where the camera looks from at a stand: out at the back of the pavement ahead of the door,
+    looking back along the bus at the doorway with the waiting passengers and the shelter beside
+    it (on the motorway, where they wait across the carriageway, they walk in from the edge)."""
+    at = (side * 13.0, 4.5, DOOR_Z + 14.0)
+    return Node(name, pos=at, rot=g.aim(at, (side * 5.0, 1.0, DOOR_Z - 1.0)))
 
 
 def passenger_look(node, k, seated=False):
@@ -110,12 +130,15 @@ def bus(name, *, player):
     explosion = b.child("Explosion", active=False, pos=(0, 2, 0))
     explosion.comp("ParticleEffect", duration=2.5, looping=False, playOnEnable=True, emissionRate=80)
     doors = b.child("Doors")
-    doors.add(_door("RightDoor", "DoorOpenAnim"))
-    doors.add(_door("LeftDoor", "DoorOpenLeft"))
+    doors.add(_door("RightDoor", "DoorOpenAnim", "AnimController" if player else None))
+    doors.add(_door("LeftDoor", "DoorOpenLeft", "AnimController1" if player else None))
     b.add(_passengers("SeatedPassengers", 8, 0.6, 3.0, active=False))
     b.add(_passengers("RightLeavingPassengers", 4, 2.2, 4.0, active=False))
     b.add(_passengers("LeftLeavingPassengers", 4, -2.2, 4.0, active=False))
 
+    if player:
+        b.add(_passenger_view("PassengerCamRight", 1))
+        b.add(_passenger_view("PassengerCamLeft", -1))
     sounds = b.child("EngineSounds", pos=(0, 1, -5))
     clips = {"OnLoad": "EngineOnLoad", "OffLoad": "EngineOffLoad", "Idle": "EngineIdle"}
     for part, clip in clips.items():

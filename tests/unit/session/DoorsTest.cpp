@@ -96,6 +96,22 @@ TEST(Doors, TheRightRidersOfLevelTwentyStayAtTheStandWhenTheBusDrivesOn) {
     EXPECT_EQ(d.leftRiders->Parent(), d.bus);
 }
 
+TEST(Doors, TheViewOfTheBusThatIsOutWinsOverAHiddenBussViewOfTheSameName) {
+    // Each of the six buses carries its views; the ones on the buses left in the garage are hidden
+    // and come first in the scene.
+    Doors d(1, 2);
+    d.camLeft->SetActive(false);
+    GameObject* own = nullptr;
+    d.engine.Build([&] {
+        own = d.MakeObject("PassengerCamLeft", d.bus, true);
+        own->SetPosition({-9, 4, 3});
+    });
+    d.gm->DoMovePassengerCamPickupPoint();
+    d.Run(1.1);
+    EXPECT_EQ(d.gm->temp.Get(), own);
+    EXPECT_TRUE(Near(d.camera->Position(), own->Position()));
+}
+
 TEST(Doors, ADoorClosesTenRealSecondsAfterItOpened) {
     for (const bool right : {true, false}) {
         SCOPED_TRACE(right ? "right" : "left");
