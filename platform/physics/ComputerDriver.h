@@ -59,7 +59,7 @@ public:
     std::shared_ptr<const DriverStops> stops;
 
     bool Arrived() const { return arrived_; }
-    // The stop it is braking for or standing at, if any.
+    // The next stop on its way (the one it is braking for or standing at), if any.
     GameObject* StopAhead() const { return stopAhead_.Get(); }
     // Whether a stop holds it now.
     bool Held() const { return held_; }
