@@ -8,6 +8,7 @@
 #include "app/Autopilot.h"
 #include "app/LevelChoice.h"
 #include "core/Prefs.h"
+#include "core/RunValues.h"
 #include "platform/physics/ComputerDriver.h"
 #include "platform/physics/VehicleController.h"
 #include "session/GameManagerU.h"
@@ -17,6 +18,8 @@ namespace vt {
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
+// The session pays a win 3 s of its real clock after the win shows; this is ample for it.
+constexpr double kPayWait = 10.0;
 
 // The screen on top, as a player would name it.
 std::string ScreenOf(const GameManagerU* gm) {
@@ -37,12 +40,9 @@ std::string ScreenOf(const GameManagerU* gm) {
 
 }  // namespace
 
-int RunDemo(AppContext& app, const DemoOptions& options, std::ostream& out) {
-    std::string error;
-    if (!ChooseLevel(options.mode, options.level, error)) {
-        out << "demo: " << error << "\n";
-        return 1;
-    }
+bool PlayLevel(AppContext& app, const DemoOptions& options, std::ostream* trace, LevelOutcome& outcome,
+               std::string& error) {
+    if (!ChooseLevel(options.mode, options.level, error)) return false;
     Engine& engine = app.GetEngine();
     // Answers come at once and from the frame loop, so a demo run is the same every time.
     app.GetAds().SetScripted(true);
@@ -53,36 +53,46 @@ int RunDemo(AppContext& app, const DemoOptions& options, std::ostream& out) {
 
     std::size_t eventsSeen = app.GetAnalytics().Events().size();
     // The listeners outlive this call (the log and the engine keep them), the stream may not.
-    auto listening = std::make_shared<bool>(true);
-    app.GetLog().AddSink([&out, listening](std::string_view line) {
-        if (*listening) out << "log: " << line << "\n";
-    });
-    engine.OnSceneLoaded([&out, listening](int index, const std::string& name) {
-        if (*listening) out << "scene: " << index << " " << name << "\n";
-    });
+    auto listening = std::make_shared<bool>(trace != nullptr);
+    if (trace) {
+        std::ostream& out = *trace;
+        app.GetLog().AddSink([&out, listening](std::string_view line) {
+            if (*listening) out << "log: " << line << "\n";
+        });
+        engine.OnSceneLoaded([&out, listening](int index, const std::string& name) {
+            if (*listening) out << "scene: " << index << " " << name << "\n";
+        });
+    }
     struct Mute {
         std::shared_ptr<bool> flag;
         ~Mute() { *flag = false; }
     } mute{listening};
 
     if (!engine.LoadScene(GameplaySceneOf(options.mode))) {
-        out << "demo: the gameplay scene could not be loaded\n";
-        return 1;
+        error = "the gameplay scene could not be loaded";
+        return false;
     }
     engine.Frame(kStep);
     Handle<ComputerDriver> driver = StartLevelOnAutopilot(engine, options.mode, error);
-    if (!driver) {
-        out << "demo: " << error << "\n";
-        return 1;
-    }
+    if (!driver) return false;
     GameManagerU* gm = GameManagerU::instance.Get();
+    OutcomeWatch watch(engine);
+    const double startedReal = engine.GetTime().RealTime();
 
     std::string screen = ScreenOf(gm);
-    out << "screen: " << screen << "\n";
+    if (trace) *trace << "screen: " << screen << "\n";
     double nextReport = 0.0;
     bool arrivedSaid = false;
-    while (engine.GetTime().GameTime() < options.seconds && !engine.QuitRequested()) {
+    while (!watch.Settled() && !engine.QuitRequested()) {
+        // A won level is paid a few seconds after the win, on the session's own clock: that is
+        // waited for even past the seconds asked for. The real clock bounds the run whatever the
+        // game's time scale does.
+        if (engine.GetTime().GameTime() >= options.seconds && !watch.Paying()) break;
+        if (engine.GetTime().RealTime() - startedReal >= options.seconds + kPayWait) break;
         engine.Frame(kStep);
+        watch.Look();
+        if (!trace) continue;
+        std::ostream& out = *trace;
         gm = GameManagerU::instance.Get();
         const auto events = app.GetAnalytics().Events();
         for (; eventsSeen < events.size(); ++eventsSeen) out << "event: " << events[eventsSeen] << "\n";
@@ -107,8 +117,53 @@ int RunDemo(AppContext& app, const DemoOptions& options, std::ostream& out) {
             out << line << "\n";
         }
     }
-    out << "demo: done after " << static_cast<int>(engine.GetTime().GameTime()) << " s of game time\n" << std::flush;
+    const double played = engine.GetTime().GameTime();
+    if (trace) *trace << "demo: done after " << static_cast<int>(played) << " s of game time\n";
+    // Played to the end, the seconds asked for are the run's; a run cut short says what it played.
+    outcome = watch.Outcome(played >= options.seconds ? options.seconds : played);
+    return true;
+}
+
+int RunDemo(AppContext& app, const DemoOptions& options, std::ostream& out) {
+    LevelOutcome outcome;
+    std::string error;
+    if (!PlayLevel(app, options, &out, outcome, error)) {
+        out << "demo: " << error << "\n";
+        return 1;
+    }
+    out << OutcomeLine(outcome) << "\n" << std::flush;
     return 0;
+}
+
+int RunDemoAll(const std::function<std::unique_ptr<AppContext>()>& freshApp, double seconds, std::ostream& out) {
+    const int levels[] = {RunValues::kClassicLevels, RunValues::kHighwayLevels, RunValues::kMultiplayerLevels};
+    int won = 0, failed = 0, none = 0, unplayed = 0;
+    for (int mode = 1; mode <= 3; ++mode)
+        for (int level = 1; level <= levels[mode - 1]; ++level) {
+            LevelOutcome outcome;
+            std::string error;
+            bool played = false;
+            {
+                // A fresh session, and a fresh run: nothing the last level left in the app's
+                // statics or its engine carries over.
+                const std::unique_ptr<AppContext> app = freshApp();
+                played = app && PlayLevel(*app, {mode, level, seconds}, nullptr, outcome, error);
+                if (!app) error = "no app to play it in";
+            }
+            if (!played) {
+                ++unplayed;
+                out << ModeName(mode) << " " << level << ": not played: " << error << "\n" << std::flush;
+                continue;
+            }
+            switch (outcome.result) {
+                case LevelOutcome::Result::Won: ++won; break;
+                case LevelOutcome::Result::Failed: ++failed; break;
+                case LevelOutcome::Result::None: ++none; break;
+            }
+            out << LevelOutcomeLine(mode, level, outcome) << "\n" << std::flush;
+        }
+    out << OutcomeTotalLine(won, failed, none) << "\n" << std::flush;
+    return unplayed == 0 ? 0 : 1;
 }
 
 }  // namespace vt

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -26,6 +27,9 @@ namespace {
 constexpr long long kMostFrames = 10'000'000;
 constexpr long long kMostBenchFrames = 1'000'000;
 constexpr double kLongestDemo = 24 * 3600.0;
+// Each level of `demo --all` is given this long unless --seconds says: time for a level's route
+// with its stops.
+constexpr double kAllDemoSeconds = 600.0;
 
 // Where the game's scene files are: $VANTRELL_ASSETS/scenes, or the source tree's.
 std::filesystem::path SceneDir() {
@@ -149,12 +153,18 @@ int main(int argc, char** argv) {
     cli.add_flag("--autopilot", window.autopilot, "confirm the level and let the bus drive its route");
     cli.add_option("--quality", window.quality, "graphics quality to keep: low, medium or high");
 
-    auto* demoCmd = cli.add_subcommand("demo", "play a level headless on the autopilot, one line per second");
+    auto* demoCmd = cli.add_subcommand("demo", "play a level headless on the autopilot, one line per second, then its outcome");
     vt::DemoOptions demo;
     std::string demoMode = "classic";
-    demoCmd->add_option("--mode", demoMode, "classic, highway or multiplayer (default: classic)");
-    demoCmd->add_option("--level", demo.level, "the level of that mode (default: 1)");
-    demoCmd->add_option("--seconds", demo.seconds, "how much game time to play (default: 60)")->check(Seconds(kLongestDemo));
+    bool demoAll = false;
+    auto* demoModeOption = demoCmd->add_option("--mode", demoMode, "classic, highway or multiplayer (default: classic)");
+    auto* demoLevelOption = demoCmd->add_option("--level", demo.level, "the level of that mode (default: 1)");
+    auto* demoSecondsOption =
+        demoCmd->add_option("--seconds", demo.seconds, "how much game time to play (default: 60; with --all, 600 a level)")
+            ->check(Seconds(kLongestDemo));
+    demoCmd->add_flag("--all", demoAll, "play every level of every mode, one outcome line each, then the total")
+        ->excludes(demoModeOption)
+        ->excludes(demoLevelOption);
 
     try {
         cli.parse(argc, argv);
@@ -195,6 +205,16 @@ int main(int argc, char** argv) {
     if (*prefsCmd) {
         vt::AppContext app(prefsFile);
         return ListPrefs(app.GetPrefs(), prefsKey);
+    }
+    if (*demoCmd && demoAll) {
+        const double seconds = demoSecondsOption->count() > 0 ? demo.seconds : kAllDemoSeconds;
+        return vt::RunDemoAll(
+            [&prefsFile] {
+                auto app = std::make_unique<vt::AppContext>(prefsFile);
+                LoadGameAssets(*app);
+                return app;
+            },
+            seconds, std::cout);
     }
     if (*demoCmd) {
         if (!ParseMode(demoMode, demo.mode)) return 1;

@@ -12,6 +12,7 @@
 #include "session/GameManagerU.h"
 #include "tests/support/GameAssetsCopy.h"
 #include "tests/support/ScratchApp.h"
+#include "tests/support/TempDir.h"
 
 namespace vt {
 namespace {
@@ -126,6 +127,78 @@ TEST(Demo, EveryLevelOfEveryModeStartsOnItsMarkerAndItsRoute) {
             EXPECT_EQ(driver->waypoints->Parent(), gm->levelsdata->Child(static_cast<std::size_t>(places.routeGroup)))
                 << what << ": the autopilot drives " << driver->waypoints->Name();
         }
+}
+
+// The lines other tools read: how a level ended, the level in front for a run of every level,
+// and the total.
+TEST(Demo, TheOutcomeLinesKeepTheirForm) {
+    using R = LevelOutcome::Result;
+    struct Case {
+        LevelOutcome outcome;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{R::Won, 134.7, 10000, ""}, "outcome: won in 2:14, paid 10000"},
+        {{R::Won, 7.99, 13000, ""}, "outcome: won in 0:07, paid 13000"},
+        {{R::Won, 3725.0, 0, ""}, "outcome: won in 62:05, paid 0"},
+        {{R::Failed, 0, 0, "ran out of time"}, "outcome: failed: ran out of time"},
+        {{R::Failed, 0, 0, "fell in the water"}, "outcome: failed: fell in the water"},
+        {{R::None, 600, 0, ""}, "outcome: none after 600 s"},
+        {{R::None, 0.5, 0, ""}, "outcome: none after 0.5 s"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OutcomeLine(c.outcome), c.line);
+    EXPECT_EQ(LevelOutcomeLine(1, 9, {R::Won, 242.0, 32000, ""}), "classic 9: won in 4:02, paid 32000");
+    EXPECT_EQ(LevelOutcomeLine(2, 3, {R::Failed, 0, 0, "ran out of fuel"}), "highway 3: failed: ran out of fuel");
+    EXPECT_EQ(LevelOutcomeLine(3, 5, {R::None, 600, 0, ""}), "multiplayer 5: none after 600 s");
+    EXPECT_EQ(OutcomeTotalLine(12, 3, 15), "total: 12 won, 3 failed, 15 none");
+}
+
+// The demo's last line is its one outcome line; a level whose stops are not in the scene yet
+// comes to none in the seconds given.
+TEST(Demo, TheDemoEndsWithItsOutcome) {
+    DemoRun run;
+    ASSERT_EQ(RunDemo(run.app, {1, 1, 3.0}, run.out), 0) << run.out.str();
+    EXPECT_EQ(run.Lines("outcome:").size(), 1u);
+    const std::string text = run.out.str();
+    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "outcome: none after 3 s\n");
+}
+
+// A lost level ends the demo at once with the reason, though the failed screen all but stops the
+// game's clock (the run used to go on forever there).
+TEST(Demo, ALostLevelEndsTheDemoWithTheReason) {
+    DemoRun run;
+    // Classic 9 gives 380 s for its coins; the autopilot collects none.
+    ASSERT_EQ(RunDemo(run.app, {1, 9, 600.0}, run.out), 0) << run.out.str();
+    EXPECT_NE(run.out.str().find("screen: level failed"), std::string::npos);
+    EXPECT_EQ(run.Lines("outcome:"), std::vector<std::string>{"outcome: failed: ran out of time"});
+    EXPECT_LT(run.engine.GetTime().GameTime(), 400.0);
+}
+
+// Every level, each in an app of its own: one line a level, in order, then the total.
+TEST(Demo, AllLevelsArePlayedEachInAFreshApp) {
+    std::vector<std::unique_ptr<test::TempDir>> made;
+    std::ostringstream out;
+    const int result = RunDemoAll(
+        [&]() -> std::unique_ptr<AppContext> {
+            auto app = std::make_unique<AppContext>(*made.emplace_back(std::make_unique<test::TempDir>()) / "all.sqlite");
+            app->GetLog().SetSinks({});
+            EXPECT_TRUE(app->LoadAssets(VANTRELL_TEST_ASSETS).empty());
+            return app;
+        },
+        0.5, out);
+    EXPECT_EQ(result, 0) << out.str();
+    std::vector<std::string> expected;
+    const int levels[] = {RunValues::kClassicLevels, RunValues::kHighwayLevels, RunValues::kMultiplayerLevels};
+    const char* modes[] = {"classic", "highway", "multiplayer"};
+    for (int mode = 0; mode < 3; ++mode)
+        for (int level = 1; level <= levels[mode]; ++level)
+            expected.push_back(std::string(modes[mode]) + " " + std::to_string(level) + ": none after 0.5 s");
+    expected.push_back("total: 0 won, 0 failed, 30 none");
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(made.size(), 30u) << "a fresh app a level";
 }
 
 }  // namespace

@@ -173,5 +173,89 @@ TEST(ComputerDriver, ADestroyedVehicleLeavesItsDriverIdle) {
     EXPECT_TRUE(driver.Enabled());
 }
 
+// Stops a test names, held as long as the test says.
+class ToldStops : public DriverStops {
+public:
+    std::vector<DriverStop> stops;
+    bool held = false;
+    void Collect(std::vector<DriverStop>& into) const override { into.insert(into.end(), stops.begin(), stops.end()); }
+    bool Holds(const VehicleController&) const override { return held; }
+};
+
+// A straight road north along x = 0, its route ending at z = 300, one stop told of on the way.
+// A stop that holds does it as the game's do: from the moment the bus's nose reaches its volume,
+// the bus frozen, for as long as the case says.
+TEST(ComputerDriver, MakesTheStopsItIsToldOfOnItsWay) {
+    struct Case {
+        const char* what;
+        float x, z;       // the stop's middle
+        bool last;
+        double holdFor;   // seconds; 0 for a stop that never holds
+        bool stands;      // comes to a standstill in it
+        int made;         // stops made by the end
+        float endsAtZ;    // where the drive ends (its nose, for a stop; the bus, at the path's end)
+    };
+    const Case cases[] = {
+        {"a stop that holds", 0, 120, false, 12, true, 1, 300},
+        {"a stop that never holds is left after a while", 0, 120, false, 0, true, 1, 300},
+        {"a bay beside the lane", 8, 120, false, 12, true, 1, 300},
+        {"a stop well off the way is driven past", 40, 120, false, 12, false, 0, 300},
+        {"the last stop, held", 0, 200, true, 6, true, 1, 200},
+        {"the last stop, never held", 0, 200, true, 0, true, 1, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BusFixture f;
+        f.vc->canControl = false;
+        GameObject& route = f.engine.CreateObject("Route");
+        for (float z : {50.0f, 200.0f, 300.0f}) f.engine.CreateObject("Waypoint", &route).SetPosition({0, 0, z});
+        GameObject& place = f.engine.CreateObject("Stop");
+        auto told = std::make_shared<ToldStops>();
+        told->stops.push_back({&place, {c.x, 0, c.z}, 3.0f, c.last});
+        auto& driver = f.bus->AddComponent<ComputerDriver>();
+        driver.waypoints = &route;
+        driver.loop = false;
+        driver.startsEngine = true;
+        driver.stops = told;
+
+        double heldSince = -1, stoodFor = 0;
+        float slowestNear = 1e9f;
+        bool wasHeld = false;
+        for (int i = 0; i < 50 * 150 && !(driver.Arrived() && f.vc->Speed() < 0.5f); ++i) {
+            f.Steps(1);
+            const double now = f.engine.GetTime().GameTime();
+            const glm::vec3 p = f.bus->Position();
+            const float nose = p.z + 6.0f;
+            const bool inside = std::abs(p.x - c.x) < 3.0f + 1.25f && nose >= c.z - 3.0f && nose <= c.z + 3.0f;
+            if (std::abs(nose - c.z) < 10.0f) slowestNear = std::min(slowestNear, f.vc->Speed());
+            if (inside && f.vc->Speed() < 1.0f && !told->held) stoodFor += 0.02;
+            if (c.holdFor > 0 && inside && heldSince < 0) {
+                heldSince = now;
+                told->held = wasHeld = true;
+                f.rb->SetIsKinematic(true);
+            }
+            if (told->held) {
+                ASSERT_FLOAT_EQ(f.vc->Inputs().gas, 0.0f) << "held, at " << now - heldSince << " s";
+                if (now - heldSince >= c.holdFor) {
+                    told->held = false;
+                    f.rb->SetIsKinematic(false);
+                }
+            }
+        }
+        EXPECT_TRUE(driver.Arrived());
+        EXPECT_EQ(driver.StopsMade(), c.made);
+        if (c.stands) {
+            EXPECT_LT(slowestNear, 1.0f) << "stood still at the stop";
+            if (c.holdFor > 0) EXPECT_TRUE(wasHeld) << "the nose reached the stop";
+            else EXPECT_NEAR(stoodFor, 5.0, 0.5) << "waited a while for the stop to take hold";
+        } else {
+            EXPECT_GT(slowestNear, 30.0f) << "braked for a stop not on its way";
+            EXPECT_FALSE(wasHeld);
+        }
+        const float endZ = f.bus->Position().z + (c.last ? 6.0f : 0.0f);
+        EXPECT_NEAR(endZ, c.endsAtZ, 10.0f);
+    }
+}
+
 }  // namespace
 }  // namespace vt::test
