@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -153,8 +155,8 @@ TEST(Demo, TheOutcomeLinesKeepTheirForm) {
     EXPECT_EQ(OutcomeTotalLine(12, 3, 15), "total: 12 won, 3 failed, 15 none");
 }
 
-// The demo's last line is its one outcome line; a level whose stops are not in the scene yet
-// comes to none in the seconds given.
+// The demo's last line is its one outcome line; a level not ended in the seconds given comes to
+// none.
 TEST(Demo, TheDemoEndsWithItsOutcome) {
     DemoRun run;
     ASSERT_EQ(RunDemo(run.app, {1, 1, 3.0}, run.out), 0) << run.out.str();
@@ -166,12 +168,25 @@ TEST(Demo, TheDemoEndsWithItsOutcome) {
 // A lost level ends the demo at once with the reason, though the failed screen all but stops the
 // game's clock (the run used to go on forever there).
 TEST(Demo, ALostLevelEndsTheDemoWithTheReason) {
-    DemoRun run;
-    // Classic 9 gives 380 s for its coins; the autopilot collects none.
-    ASSERT_EQ(RunDemo(run.app, {1, 9, 600.0}, run.out), 0) << run.out.str();
-    EXPECT_NE(run.out.str().find("screen: level failed"), std::string::npos);
-    EXPECT_EQ(run.Lines("outcome:"), std::vector<std::string>{"outcome: failed: ran out of time"});
-    EXPECT_LT(run.engine.GetTime().GameTime(), 400.0);
+    // Classic 9 gives 380 s for its 50 coins; with its coins no longer coins, the autopilot
+    // reaches the end stand with none and the clock runs out.
+    test::GameAssetsCopy game(VANTRELL_TEST_ASSETS);
+    const auto scene = game.Scenes() / "gameplay.json";
+    std::string text;
+    {
+        std::ifstream in(scene);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string coin = "\"tag\": \"coin\"";
+    for (std::size_t at; (at = text.find(coin)) != std::string::npos;) text.replace(at, coin.size(), "\"tag\": \"Untagged\"");
+    std::ofstream(scene, std::ios::trunc) << text;
+    test::ScratchApp scratch;
+    std::ostringstream out;
+    EXPECT_TRUE(scratch.app.LoadAssets(game.Root()).empty());
+    ASSERT_EQ(RunDemo(scratch.app, {1, 9, 600.0}, out), 0) << out.str();
+    EXPECT_NE(out.str().find("screen: level failed"), std::string::npos);
+    EXPECT_NE(out.str().find("outcome: failed: ran out of time\n"), std::string::npos) << out.str();
+    EXPECT_LT(scratch.engine.GetTime().GameTime(), 400.0);
 }
 
 // Every level, each in an app of its own: one line a level, in order, then the total.
