@@ -208,9 +208,14 @@ int main(int argc, char** argv) {
     }
     if (*demoCmd && demoAll) {
         const double seconds = demoSecondsOption->count() > 0 ? demo.seconds : kAllDemoSeconds;
+        // Thirty levels won would pay their cash and unlock their levels in the player's own
+        // progress, and each level's run would start from the last one's: without a --prefs
+        // given, every level starts from a fresh progress kept in memory.
+        const bool ownFile = !prefsPath.empty();
         return vt::RunDemoAll(
-            [&prefsFile] {
-                auto app = std::make_unique<vt::AppContext>(prefsFile);
+            [&prefsFile, ownFile] {
+                auto app = ownFile ? std::make_unique<vt::AppContext>(prefsFile)
+                                   : std::make_unique<vt::AppContext>(vt::AppContext::InMemory);
                 LoadGameAssets(*app);
                 return app;
             },
