@@ -253,6 +253,12 @@ private:
     std::filesystem::path path_;
 };
 
+// The driver's one scratch folder, made when first asked for.
+inline ScratchFolder& Scratch() {
+    static ScratchFolder scratch;
+    return scratch;
+}
+
 inline void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

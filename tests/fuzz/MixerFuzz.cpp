@@ -15,10 +15,7 @@ namespace {
 
 using vt::fuzz::Outcome;
 
-vt::fuzz::ScratchFolder& Scratch() {
-    static vt::fuzz::ScratchFolder scratch;
-    return scratch;
-}
+using vt::fuzz::Scratch;
 
 Outcome FuzzOne(std::string_view text) {
     const auto file = Scratch().Path() / "mixers.json";

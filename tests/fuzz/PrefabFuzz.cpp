@@ -21,10 +21,7 @@ vt::fuzz::SceneAssets& Assets() {
     return assets;
 }
 
-vt::fuzz::ScratchFolder& Scratch() {
-    static vt::fuzz::ScratchFolder scratch;
-    return scratch;
-}
+using vt::fuzz::Scratch;
 
 fs::path PrefabDir() { return Scratch().Path() / "prefabs"; }
 

@@ -18,10 +18,7 @@ namespace {
 using vt::fuzz::Outcome;
 namespace fs = std::filesystem;
 
-vt::fuzz::ScratchFolder& Scratch() {
-    static vt::fuzz::ScratchFolder scratch;
-    return scratch;
-}
+using vt::fuzz::Scratch;
 
 struct World {
     vt::Log log;
