@@ -8,6 +8,7 @@
 #include "platform/runtime/Reflection.h"
 #include "route/EndStand.h"
 #include "route/PosDetect.h"
+#include "route/RivalBus.h"
 #include "route/StopCompanions.h"
 #include "route/pickupPoints.h"
 
@@ -50,6 +51,7 @@ void RegisterStopTypes(TypeRegistry& types, StaticFields& statics) {
     types.Add<PosDetect1>("PosDetect1")
         .Field("NextPickup", &PosDetect1::NextPickup)
         .Field("LateArrivalText", &PosDetect1::LateArrivalText);
+    types.Add<RivalBus>("RivalBus");
     types.Add<Passengers>("Passengers").Field("des", &Passengers::des).Field("Busdoor", &Passengers::Busdoor);
     types.Add<EnableWalking>("EnableWalking").Field("des", &EnableWalking::des);
     types.Add<ForStation>("ForStation").Field("Busdoor", &ForStation::Busdoor);
