@@ -4,6 +4,7 @@ record wired to an object of the scene."""
 
 import geometry as g
 import pickups
+import rival
 import stops
 import ui
 import texts
@@ -140,12 +141,10 @@ def build_canvas(scene_kind):
     h.OverSpeedText = ui.text(gp, "OverSpeedText", "Over speed! 300 cash fined.", pos=(0, -340), color=ui.RED,
                               active=False)
     h.waitASecond = ui.text(gp, "waitASecond", "Please wait...", pos=(0, -400), active=False)
-    # The end stand's: the bomb alert of Classic 20 and the late-arrival fine of Classic 4.
+    # The end stand's bomb alert of Classic 20.
     h.alertbg = ui.image(gp, "alertbg", pos=(0, -360), size=(900, 80), anchor=ui.TOP, color=[0.8, 0.1, 0.1, 0.8],
                          active=False)
     ui.text(h.alertbg, "Caption", "A bomb is on board! Reach the terminal in time!", size=(880, 70), font=30)
-    h.LateArrivalfineText = ui.text(gp, "LateArrivalfineText", "Late arrival! Your reward is cut.", pos=(0, 200),
-                                    color=ui.RED, active=False)
 
     # ---------------------------------------------------------------- the driving controls
     grp = ui.group(c, "UIGrp", size=(1920, 1080))
@@ -220,6 +219,9 @@ def build_canvas(scene_kind):
     ui.text(h.EarlyArrivalTimeObj, "Caption", "Time left", pos=(-160, 0), size=(300, 60))
     h.ArrivalTimeText = ui.text(h.EarlyArrivalTimeObj, "ArrivalTimeText", "00:00", pos=(160, 0), size=(300, 60))
     h.TotalTimeObj = ui.text(lc, "TotalTimeObj", "Total time 05:00", pos=(0, 110), active=False)
+    # The end stand's late-arrival fine of Classic 4, shown at the win: it reads beside the reward it cut.
+    h.LateArrivalfineText = ui.text(lc, "LateArrivalfineText", "Late arrival! Your reward is cut.", pos=(0, 180),
+                                    color=ui.RED, active=False)
     ui.button(lc, "Next", "Next", pos=(300, -300), on_click=[gm("OnClickNext")])
     ui.button(lc, "Restart", "Restart", pos=(0, -300), on_click=[gm("OnClickRestart")])
     ui.button(lc, "Home", "Home", pos=(-300, -300), on_click=[gm("OnClickHome")])
@@ -329,6 +331,11 @@ def build_canvas(scene_kind):
     h.warmingPanel = wp
     ui.text(wp, "Caption", "Drive carefully and follow the traffic rules.", pos=(0, 80), font=44)
     ui.button(wp, "OK", "OK", pos=(0, -120), on_click=[gm("OnClickOKk")])
+
+    # The arrival checks' notice of Classic 4, over every panel: it says why when a second late
+    # arrival ends the level, between the failed screen's title and its buttons.
+    h.LateArrivalText = ui.text(c, "LateArrivalText", "The rival bus got there first!", pos=(0, 300), size=(900, 60),
+                                color=ui.YELLOW, font=40, active=False)
     return h
 
 
@@ -437,7 +444,8 @@ def build(scene_kind):
         if k in w.levels:
             grp.add(wd.route_node(w.levels[k].points))
             if k < 25:
-                stops.add_chain(grp, k, w.levels[k].points, road, hud)
+                stop_nodes, end = stops.add_chain(grp, k, w.levels[k].points, road, hud)
+                rival.add_race(grp, k, w.levels[k].points, road, hud, stop_nodes, end)
                 pickups.add_pickups(grp, k, w.levels[k].points, wd.CITY_ROAD / 2)
                 pickups.add_roadside(grp, k, w.levels[k].points, max(road.left, road.right))
     roots.append(levels)

@@ -209,9 +209,14 @@ def end_stand(group, points, road, hud):
     return n
 
 
+def chain_distances(group, points):
+    """Where along its route each stop of a route group stands, in metres."""
+    return STOP_AT.get(group) or stop_distances(points, STOP_COUNTS.get(group, 1))
+
+
 def add_chain(grp, group, points, road, hud):
     """A route group's stops and end stand, chained through `nextpoint`."""
-    distances = STOP_AT.get(group) or stop_distances(points, STOP_COUNTS.get(group, 1))
+    distances = chain_distances(group, points)
     for s in distances:
         if not _on_straight(points, s):
             raise ValueError(f"route group {group}: the stop {s} m along stands in a bend")

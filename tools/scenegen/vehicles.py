@@ -6,6 +6,8 @@ passengers who leave by the right and by the left door. What comes after (engine
 wheels) is the bus's own; the player's buses end with the finish view the camera flies to.
 """
 
+import math
+
 import geometry as g
 import looks as lk
 from scene import Node
@@ -124,8 +126,10 @@ def _bus_body(b, livery, player):
     return look
 
 
-def bus(name, *, player):
-    """The bus as a prefab: `player` buses read the on-screen controls, opponents are driven."""
+def bus(name, *, player, on_path=None):
+    """The bus as a prefab: `player` buses read the on-screen controls, opponents are driven.
+    An opponent `on_path` (its speed in m/s) is carried along a waypoint path instead: a
+    kinematic body without a vehicle controller, whose wheels spin at that speed."""
     b = Node(name)
     explosion = b.child("Explosion", active=False, pos=(0, 2, 0))
     explosion.comp("ParticleEffect", duration=2.5, looping=False, playOnEnable=True, emissionRate=80)
@@ -139,24 +143,31 @@ def bus(name, *, player):
     if player:
         b.add(_passenger_view("PassengerCamRight", 1))
         b.add(_passenger_view("PassengerCamLeft", -1))
-    sounds = b.child("EngineSounds", pos=(0, 1, -5))
-    clips = {"OnLoad": "EngineOnLoad", "OffLoad": "EngineOffLoad", "Idle": "EngineIdle"}
-    for part, clip in clips.items():
-        sounds.child(part).comp("AudioSource", clip=clip, loop=True, volume=0.0, playOnAwake=False,
-                                outputGroup=SOUNDS)
+    if on_path is None:
+        sounds = b.child("EngineSounds", pos=(0, 1, -5))
+        clips = {"OnLoad": "EngineOnLoad", "OffLoad": "EngineOffLoad", "Idle": "EngineIdle"}
+        for part, clip in clips.items():
+            sounds.child(part).comp("AudioSource", clip=clip, loop=True, volume=0.0, playOnAwake=False,
+                                    outputGroup=SOUNDS)
     wheels = b.child("Wheels")
     models = {}
     for wname, x, z, _, _ in WHEELS:
         models[wname] = wheel_look(wheels.child(wname, pos=(x, WHEEL_Y, z)), WHEEL_RADIUS * 2, 0.36)
 
     b.comp("BoxCollider", size=BODY, center=BODY_CENTER)
-    b.comp("Rigidbody", mass=9000, centerOfMass=[0, 0.7, 0])
-    b.comp("VehicleController",
-           wheels=[{"position": [x, WHEEL_Y, z], "radius": WHEEL_RADIUS, "steers": st, "driven": dr,
-                    "model": models[w]} for w, x, z, st, dr in WHEELS],
-           topSpeed=100, engineForce=9000, canControl=player, autoStartEngine=player,
-           engineOnLoadSound=sounds.children[0], engineOffLoadSound=sounds.children[1],
-           engineIdleSound=sounds.children[2])
+    if on_path is None:
+        b.comp("Rigidbody", mass=9000, centerOfMass=[0, 0.7, 0])
+        b.comp("VehicleController",
+               wheels=[{"position": [x, WHEEL_Y, z], "radius": WHEEL_RADIUS, "steers": st, "driven": dr,
+                        "model": models[w]} for w, x, z, st, dr in WHEELS],
+               topSpeed=100, engineForce=9000, canControl=player, autoStartEngine=player,
+               engineOnLoadSound=sounds.children[0], engineOffLoadSound=sounds.children[1],
+               engineIdleSound=sounds.children[2])
+    else:
+        # Nothing pushes it off its path; what it drives into meets a bus that does not give way.
+        b.comp("Rigidbody", mass=9000, centerOfMass=[0, 0.7, 0], isKinematic=True, useGravity=False)
+        for wheel in models.values():
+            wheel.comp("WheelRotation", speed=on_path / (2 * math.pi * WHEEL_RADIUS) * 360.0)
     if player:
         # The bus's own autopilot (the script runner's and the demo's): off until asked for, and
         # careful in town, where the corners are tighter than the motorway's bends.
