@@ -334,8 +334,9 @@ def build_canvas(scene_kind):
 
     # The arrival checks' notice of Classic 4, over every panel: it says why when a second late
     # arrival ends the level, between the failed screen's title and its buttons.
-    h.LateArrivalText = ui.text(c, "LateArrivalText", "The rival bus got there first!", pos=(0, 300), size=(900, 60),
-                                color=ui.YELLOW, font=40, active=False)
+    h.LateArrivalText = ui.image(c, "LateArrivalText", pos=(0, 300), size=(900, 80), color=[0, 0, 0, 0.6],
+                                 active=False, touch=False)
+    ui.text(h.LateArrivalText, "Caption", "The rival bus got there first!", size=(880, 70), color=ui.YELLOW, font=40)
     return h
 
 
