@@ -17,9 +17,11 @@ second waits at the check, its front at the check's back edge, until the player'
 buses go. The checks stand CHECK_BEFORE short of their stops so that a rival waiting there stands
 clear of the stop's volume.
 
-The rival sets off when the player confirms the level, at SPEED: a player who drives to the
-stops without lingering (the autopilot takes some 25 s from the start to the first check) gets
-there first; one who dawdles well over half a minute is late.
+The rival sets off when the player confirms the level, at SPEED. A player who drives to the
+stops without lingering gets there first: the autopilot reaches the first check some 20 s after
+the start, the rival half a minute after it; one who takes longer than that is late there. Held
+at the first check until the player's stop lets it go, the rival then needs over half a minute
+more to the second check, where a bus driven on at once arrives some 15 s ahead of it.
 """
 
 import geometry as g
