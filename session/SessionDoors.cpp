@@ -76,13 +76,18 @@ Side DropOffSide() {
     return Side::None;
 }
 
-// A door shown again from hidden, so its opening plays from the start.
+// A door shown again from hidden, so its opening plays from the start. The flag that shut it at
+// the last stand is still set (a state machine keeps its flags while hidden), and would shut it
+// again at once: a door that opened at a stop would stay shut at the terminal.
 void OpenDoor(GameObject* bus, std::size_t door) {
     GameObject* d = ChildOf(ChildOf(bus, 1), door);
     if (!d) return;
     d->SetActive(false);
     d->SetActive(true);
-    if (auto* animator = d->GetComponent<Animator>()) animator->SetEnabled(true);
+    if (auto* animator = d->GetComponent<Animator>()) {
+        animator->SetBool(door == 0 ? "DoorOpenAnim" : "DoorOpenLeft", false);
+        animator->SetEnabled(true);
+    }
 }
 
 // The riders who get off through that door stay at the stand while the bus drives on.

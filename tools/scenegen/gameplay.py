@@ -100,8 +100,12 @@ def build_canvas(scene_kind):
     ]
     h.InteriorImage = ui.image(gp, "InteriorImage", size=(1920, 1080), color=[1, 1, 1, 0.6], sprite="interior",
                                touch=False)
-    h.ParkingSprite = ui.image(gp, "ParkingSprite", pos=(0, -180), size=(400, 40), anchor=ui.TOP, color=ui.GREEN,
-                               sprite="parking", fillMethod="Horizontal", fillAmount=0, active=False)
+    # The parking indicator: a frame with the bar that fills while the bus stands in a bay. The
+    # terminal of a collection level hides the bar alone when the task is still to do.
+    h.ParkingSprite = ui.image(gp, "ParkingSprite", pos=(0, -180), size=(400, 40), anchor=ui.TOP, color=ui.GREY,
+                               active=False)
+    h.ParkingImage = ui.image(h.ParkingSprite, "Fill", size=(400, 40), color=ui.GREEN, sprite="parking",
+                              fillMethod="Horizontal", fillAmount=0)
     h.GearSprite = ui.image(gp, "GearSprite", pos=(-300, 400), size=(80, 80), anchor=ui.BOTTOM_RIGHT, sprite="gear_d")
     h.RefuelCompleted = ui.text(gp, "RefuelCompleted", "Refuel completed!", pos=(0, 200), color=ui.GREEN,
                                 active=False)
@@ -476,7 +480,7 @@ def build(scene_kind):
                TollPlaza=tolls[0], TollPlaza2=tolls[1],
                SpeedLimitText=hud.SpeedLimitText, OverSpeedText=hud.OverSpeedText,
                RefuelCompleted=hud.RefuelCompleted, GameCanvas=hud.canvas, waitASecond=hud.waitASecond,
-               ShowCashDeductParent=hud.ShowCashDeductParent, ParkingImage=hud.ParkingSprite,
+               ShowCashDeductParent=hud.ShowCashDeductParent, ParkingImage=hud.ParkingImage,
                showCashDeductText=hud.showCashDeductText, CoinBonusText=hud.CoinBonusText,
                CashCountText=hud.CashCountText, HealthBarforBus=hud.HealthBarforBus, HealthBar=hud.HealthBar,
                HeathlBar2=hud.HeathlBar2, DollarLogo=hud.DollarLogo, coinsCountText=hud.coinsCountText,

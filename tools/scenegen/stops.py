@@ -173,13 +173,17 @@ def stop(name, group, number, points, s, road, nextpoint_of):
     left = walks.add(_walk("ToLeftDoor", -1, road))
     right = walks.add(_walk("ToRightDoor", 1, road))
     arrow = n.add(_arrow("DirectionalArrow", -ARROW_AHEAD))
+    reminder = _reminder(points, s, yaw, road)
+    if reminder:
+        n.add(reminder)
     fields = dict(StandPasengers=waiting, currentpoint=n, paths=[left, right] * 6, DirectionalArrow=arrow,
                   Stand_Pasengers=[waiting])
     return n, fields
 
 
-def end_stand(group, points, road, hud):
-    """The terminal at the route's end: the bay the bus parks in to let its riders off."""
+def end_stand(group, points, road, hud, screams):
+    """The terminal at the route's end: the bay the bus parks in to let its riders off.
+    `screams` is the passengers' screaming, which the stand starts as it comes out."""
     total = g.polyline_length(points)
     p, yaw = g.along(points, total)
     side = 1 if drop_off_right(group) else -1
@@ -200,9 +204,6 @@ def end_stand(group, points, road, hud):
     wrong = n.child("WrongWay", tag="WrongPark", pos=(0, 0, VOLUME_LENGTH / 2 + 8.0))
     wrong.comp("BoxCollider", size=[road.left + road.right, 4.0, 4.0], center=[(road.right - road.left) / 2, 2.0, 0],
                isTrigger=True)
-    screams = n.child("ScreamSounds")
-    screams.comp("AudioSource", clip="Screams", volume=0.5, loop=True, playOnAwake=False,
-                 outputGroup=vehicles.SOUNDS)
     arrow = n.add(_arrow("DirectionalArrow", -ARROW_AHEAD))
     n.comp("EndStand", alertbg=hud.alertbg, ScreamSounds=screams, DirectionalArrow=arrow,
            LateArrivalfineText=hud.LateArrivalfineText)
@@ -214,6 +215,42 @@ def chain_distances(group, points):
     return STOP_AT.get(group) or stop_distances(points, STOP_COUNTS.get(group, 1))
 
 
+REMINDER_LENGTH = 8.0   # along the road, where the terminal will stand
+REMINDER_CLEAR = 40.0   # the route up to a stop keeps this far from its terminal's place
+
+
+def _reminder(points, stop_at, stop_yaw, road):
+    """A volume where the route's terminal will stand, carried by a stop while it waits for its
+    passengers: a bus that reached the route's end some other way is reminded to fetch them
+    first. None when the route passes that place on the way to the stop, where it would remind
+    a driver who is doing nothing wrong."""
+    total = g.polyline_length(points)
+    end, end_yaw = g.along(points, total)
+    s = 0.0
+    while s < stop_at:
+        if g.length(g.sub(g.along(points, s)[0], end)) < REMINDER_CLEAR:
+            return None
+        s += 5.0
+    origin, _ = g.along(points, stop_at)
+    u = g.heading(stop_yaw)
+    x, z = _local(u, g.right_of(u), origin, end)
+    n = Node("PassengersReminder", tag="PassengerMissNotify", pos=(x, 0, z), rot=(0, end_yaw - stop_yaw, 0))
+    n.comp("BoxCollider", size=[road.left + road.right, 4.0, REMINDER_LENGTH],
+           center=[(road.right - road.left) / 2, 2.0, 0], isTrigger=True)
+    return n
+
+
+def _screams(points):
+    """The passengers' screaming of the brake and bomb levels, by the terminal. It stands beside
+    the end stand, not under it: the stand starts it as it comes out, when its own children are
+    not out yet, and a source that is not out does not play."""
+    p, _ = g.along(points, g.polyline_length(points))
+    screams = Node("ScreamSounds", pos=(p[0], 0, p[1]))
+    screams.comp("AudioSource", clip="Screams", volume=0.5, loop=True, playOnAwake=False,
+                 outputGroup=vehicles.SOUNDS)
+    return screams
+
+
 def add_chain(grp, group, points, road, hud):
     """A route group's stops and end stand, chained through `nextpoint`."""
     distances = chain_distances(group, points)
@@ -223,9 +260,11 @@ def add_chain(grp, group, points, road, hud):
     links = []
     for k, s in enumerate(distances):
         links.append(stop(f"stand {k + 1}", group, k + 1, points, s, road, None))
-    end = end_stand(group, points, road, hud)
+    screams = _screams(points)
+    end = end_stand(group, points, road, hud, screams)
     nodes = [grp.add(n) for n, _ in links]
     grp.add(end)
+    grp.add(screams)
     for k, (n, fields) in enumerate(links):
         nxt = nodes[k + 1] if k + 1 < len(nodes) else end
         n.comp("pickupPoints", nextpoint=nxt, **fields)

@@ -128,6 +128,28 @@ TEST(Doors, ADoorClosesTenRealSecondsAfterItOpened) {
     }
 }
 
+TEST(Doors, ADoorThatShutAtOneStandOpensAgainAtTheNext) {
+    using Op = void (GameManagerU::*)();
+    struct Case {
+        bool right;
+        Op next;  // the second stand's opening: another stop, or the terminal
+    };
+    for (const Case& c : {Case{true, &GameManagerU::ClosingDoorRight}, Case{true, &GameManagerU::OpenDoorRight},
+                          Case{false, &GameManagerU::ClosingDoorLeft}, Case{false, &GameManagerU::OpenDoorLeft}}) {
+        SCOPED_TRACE(c.right ? "right" : "left");
+        Doors d(1, 2);
+        Animator* door = (c.right ? d.rightDoor : d.leftDoor)->GetComponent<Animator>();
+        c.right ? d.gm->ClosingDoorRight() : d.gm->ClosingDoorLeft();
+        d.Run(10.5);
+        ASSERT_EQ(door->CurrentState(), "Close");
+        (d.gm->*c.next)();
+        d.Run(0.5);
+        EXPECT_EQ(door->CurrentState(), "Open");
+        d.Run(10.0);
+        EXPECT_EQ(door->CurrentState(), "Close");
+    }
+}
+
 TEST(Doors, HandingTheCameraBackGivesTheButtonsBack) {
     for (const bool cameraShown : {true, false}) {
         SCOPED_TRACE(cameraShown ? "follow camera" : "camera hidden");
