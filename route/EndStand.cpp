@@ -143,6 +143,10 @@ Routine EndStand::BringCamBackCoroutien() {
     co_await WaitRealSeconds(8.0);
     if (LevelSession* session = LevelSession::Current()) session->BringCamtoOriginalposition();
     if (AnimController1* door = AnimController1::instance.Get()) door->SetReverseLeft();
+    // The player is sent off to finish the task, so the pedals the arrival took must come back:
+    // no stop or stand comes out again to give them back, and without them the level could only
+    // run out of time.
+    stops::SetPedalsEnabled(GetEngine(), true);
 }
 
 void EndStand::droppasanger() {}

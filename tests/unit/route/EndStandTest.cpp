@@ -89,9 +89,13 @@ TEST(EndStand, PendingTaskRemindsAndHandsTheCameraBackAfterEightRealSeconds) {
     a.engine.GetTime().SetTimeScale(0.000001);
     for (int i = 0; i < 7.9 / kStep; ++i) a.engine.Frame(kStep);
     EXPECT_FALSE(a.pause->interactable);
+    EXPECT_FALSE(a.gas->Enabled());
     for (int i = 0; i < 0.2 / kStep; ++i) a.engine.Frame(kStep);
     EXPECT_TRUE(a.pause->interactable);
     EXPECT_TRUE(a.leftDoor->GetComponent<Animator>()->GetBool("DoorOpenLeft"));
+    // Sent off to finish the task, the player drives on.
+    EXPECT_TRUE(a.gas->Enabled());
+    EXPECT_TRUE(a.brake->Enabled());
 }
 
 TEST(EndStand, TheRivalFillsTheIndicatorButDoesNotArrive) {
