@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "route/LevelSession.h"
 #include "route/PassengerTrigger.h"
+#include "route/StopChain.h"
 #include "route/StopCompanions.h"
 #include "route/StopRules.h"
 
@@ -66,6 +67,10 @@ void EndStand::OnEnable() {
 void EndStand::Start() {
     Invoke("CloseLeftSideDoor", 7.0);
     PassengerTrigger::IsCamToAnimate = true;
+    Engine& engine = GetEngine();
+    const std::string& scene = engine.ActiveSceneName();
+    for (const StopFault& f : StopChain::OfEndStand(*this))
+        engine.GetLog().Write((scene.empty() ? "" : scene + ": ") + f.Line());
 }
 
 void EndStand::CloseLeftSideDoor() {
