@@ -103,6 +103,8 @@ void CheckLevels(Checker& checker, int mode, const SceneFile& scene, const std::
         if (mode != 3)
             for (const StopFault& fault : StopChain::OfRouteGroup(group, mode == 1 ? level - 1 : 19 + level))
                 checker.Report(at + fault.Line());
+        if (mode == 1)
+            for (const StopFault& fault : StopChain::OfTask(group, level)) checker.Report(at + fault.Line());
     }
 }
 

@@ -67,10 +67,7 @@ void EndStand::OnEnable() {
 void EndStand::Start() {
     Invoke("CloseLeftSideDoor", 7.0);
     PassengerTrigger::IsCamToAnimate = true;
-    Engine& engine = GetEngine();
-    const std::string& scene = engine.ActiveSceneName();
-    for (const StopFault& f : StopChain::OfEndStand(*this))
-        engine.GetLog().Write((scene.empty() ? "" : scene + ": ") + f.Line());
+    StopChain::Tell(GetEngine(), StopChain::OfEndStand(*this));
 }
 
 void EndStand::CloseLeftSideDoor() {
@@ -142,6 +139,7 @@ void EndStand::PendingTask(bool hideParking) {
     stops::SetShown(engine.FindWithTag("endSprite"), false);
     stops::SetShown(engine.FindWithTag("WrongPark"), false);
     StartRoutine("BringCamBackCoroutien");
+    StopChain::Tell(engine, StopChain::TaskShortAt(*this, RunValues::currentLevel));
 }
 
 Routine EndStand::BringCamBackCoroutien() {

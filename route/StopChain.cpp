@@ -6,6 +6,7 @@
 #include "platform/paths/PathFollower.h"
 #include "platform/physics/Collider.h"
 #include "route/EndStand.h"
+#include "route/PassengerTrigger.h"
 #include "route/pickupPoints.h"
 
 namespace vt {
@@ -38,6 +39,11 @@ std::string StopFault::Line() const {
     std::string line = object ? StopChain::PathOf(*object) : std::string("(no object)");
     if (!field.empty()) line += ": " + field;
     return line + ": " + message;
+}
+
+void StopChain::Tell(Engine& engine, const std::vector<StopFault>& faults) {
+    const std::string& scene = engine.ActiveSceneName();
+    for (const StopFault& f : faults) engine.GetLog().Write((scene.empty() ? "" : scene + ": ") + f.Line());
 }
 
 std::string StopChain::PathOf(const GameObject& object) {
@@ -148,6 +154,67 @@ std::vector<StopFault> StopChain::OfEndStand(const EndStand& stand) {
                           "its object has no trigger volume (an enabled collider with isTrigger), so the bus never "
                           "arrives here and the level cannot end at it"});
     return faults;
+}
+
+namespace {
+
+// What a collection level counts, and how many it asks for; none for any other level.
+struct Task {
+    const char* tag = nullptr;
+    const char* what = nullptr;
+    int target = 0;
+    int taken = 0;  // so far this session
+};
+
+Task TaskOf(int classicLevel) {
+    switch (classicLevel) {
+        case 9: return {"coin", "coins", PassengerTrigger::kTaskTarget, PassengerTrigger::CoinsCount};
+        case 14: return {"cash", "cash notes", PassengerTrigger::kTaskTarget, PassengerTrigger::cashcount};
+        case 18: return {"checkpoint", "checkposts", PassengerTrigger::kCheckpostTarget, PassengerTrigger::CheckpostCount};
+        default: return {};
+    }
+}
+
+}  // namespace
+
+std::vector<StopFault> StopChain::TaskShortAt(const EndStand& stand, int classicLevel) {
+    const Task task = TaskOf(classicLevel);
+    if (!task.tag) return {};
+    // What is left to take: shown, its volume still on (a coin or a checkpost taken keeps showing
+    // with its volume off, a note taken is hidden).
+    int left = 0;
+    stand.GetEngine().ForEachObject([&](GameObject& o) {
+        if (o.Visible() && o.CompareTag(task.tag) && HasVolume(o)) ++left;
+        return true;
+    });
+    if (task.taken + left >= task.target) return {};
+    return {{&stand.Owner(), "EndStand",
+             "Classic level " + std::to_string(classicLevel) + " asks for " + std::to_string(task.target) + " " +
+                 task.what + ": " + std::to_string(task.taken) + " taken and " + std::to_string(left) +
+                 " left on the road, so this end stand waits for a task that cannot be finished"}};
+}
+
+std::vector<StopFault> StopChain::OfTask(const GameObject& group, int classicLevel) {
+    const Task task = TaskOf(classicLevel);
+    if (!task.tag) return {};
+    // Each counts once, when the bus drives through its volume; the group itself is shown by the
+    // level.
+    int count = 0;
+    std::vector<const GameObject*> todo;
+    for (std::size_t i = 0; i < group.ChildCount(); ++i) todo.push_back(group.Child(i));
+    while (!todo.empty()) {
+        const GameObject* o = todo.back();
+        todo.pop_back();
+        if (!o->ActiveSelf()) continue;
+        if (o->CompareTag(task.tag) && HasVolume(*o)) ++count;
+        for (std::size_t i = 0; i < o->ChildCount(); ++i) todo.push_back(o->Child(i));
+    }
+    if (count >= task.target) return {};
+    return {{&group, "",
+             "shows " + std::to_string(count) + " " + task.what + " (objects tagged \"" + task.tag +
+                 "\" with a trigger volume) of the " + std::to_string(task.target) +
+                 " the level asks for, so a bus at its end stand waits for a task it cannot finish and the level "
+                 "cannot be won"}};
 }
 
 std::vector<StopFault> StopChain::OfScene(const Engine& engine) {

@@ -72,9 +72,7 @@ void pickupPoints::TellFaults(int waitingGroup) {
     std::vector<StopFault> faults = StopChain::OfStop(*this, waitingGroup);
     if (!chainTold_)
         for (StopFault& f : StopChain::LinksFrom(*this)) faults.push_back(std::move(f));
-    Engine& engine = GetEngine();
-    const std::string& scene = engine.ActiveSceneName();
-    for (const StopFault& f : faults) engine.GetLog().Write((scene.empty() ? "" : scene + ": ") + f.Line());
+    StopChain::Tell(GetEngine(), faults);
 }
 
 void pickupPoints::OnTriggerStay(Collider& other) {

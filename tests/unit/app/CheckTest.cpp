@@ -217,6 +217,18 @@ TEST(Check, ALevelTheGameplaySceneCannotHoldIsAProblem) {
          }),
          {"gameplay.json: Classic level 5: levelsdata/Classic5/stand 1/StandPasengers/Level5/Passenger0: waits at the stop "
           "(tagged \"station1\") but has no PathFollower, so it never walks to the bus"}},
+        {"forty coins for a level that asks fifty",
+         InRouteGroup("gameplay.json", 8, "Coins", [](Json& o) { GameAssetsCopy::KeepChildren(o, 40); }),
+         {"gameplay.json: Classic level 9: levelsdata/Classic9: shows 40 coins (objects tagged \"coin\" with a trigger "
+          "volume) of the 50 the level asks for, so a bus at its end stand waits for a task it cannot finish",
+          "1 problems"}},
+        {"fifty cash notes, just enough",
+         InRouteGroup("gameplay.json", 13, "CashNotes", [](Json& o) { GameAssetsCopy::KeepChildren(o, 50); }), {}},
+        {"a checkpost the bus cannot drive through",
+         InRouteGroup("gameplay.json", 17, "Checkpost2",
+                      [](Json& o) { ComponentOf(o, "BoxCollider")["fields"]["isTrigger"] = false; }),
+         {"gameplay.json: Classic level 18: levelsdata/Classic18: shows 4 checkposts (objects tagged \"checkpoint\" with a "
+          "trigger volume) of the 5"}},
         {"a build list that stops before the gameplay scenes",
          [](GameAssetsCopy& game) {
              std::ofstream(game.Scenes() / "buildlist.json", std::ios::trunc)

@@ -254,5 +254,55 @@ TEST(StopChain, AnEndStandWithoutAVolumeIsSaidWhenItComesOut) {
     EXPECT_EQ(LinesWith(r.app.GetLog(), fault), 1u) << ::testing::PrintToString(r.app.GetLog().Lines());
 }
 
+// A collection level whose bus reaches its end stand first: when what it has taken and what is
+// left on the road fall short of what the level asks, the stand says so as it starts to wait.
+TEST(StopChain, AnEndStandWaitingForATaskThatCannotBeFinishedSaysSo) {
+    struct Case {
+        int level;
+        const char* tag;
+        int* taken;
+        int takenBefore;
+        int left;        // on the road, volume on
+        int spent;       // shown, volume off: taken before this session's count began
+        const char* line;  // none: enough is left
+    };
+    const Case cases[] = {
+        {9, "coin", &PassengerTrigger::CoinsCount, 10, 2, 3,
+         "endstand: EndStand: Classic level 9 asks for 50 coins: 10 taken and 2 left on the road, so this end stand "
+         "waits for a task that cannot be finished"},
+        {9, "coin", &PassengerTrigger::CoinsCount, 48, 2, 0, nullptr},
+        {18, "checkpoint", &PassengerTrigger::CheckpostCount, 3, 1, 1,
+         "endstand: EndStand: Classic level 18 asks for 5 checkposts: 3 taken and 1 left"},
+    };
+    for (const Case& c : cases) {
+        RouteFixture r(1, c.level);
+        r.AddEndStand("endstand", 20);
+        r.engine.Build([&] {
+            for (int k = 0; k < c.left + c.spent; ++k) {
+                GameObject* o = r.MakeObject("Pickup", nullptr, true);
+                o->SetTag(c.tag);
+                o->SetPosition({40.0f + 6.0f * static_cast<float>(k), 0, 80});
+                auto& volume = o->AddComponent<BoxCollider>();
+                volume.isTrigger = true;
+                if (k >= c.left) volume.SetEnabled(false);
+            }
+        });
+        r.Run(kStep);
+        *c.taken = c.takenBefore;
+        r.Drive(10);
+        ASSERT_TRUE(r.RunUntil([&] { return r.Frozen(); }, 3.0)) << c.level;
+        r.Run(0.5);
+        const std::size_t told = LinesWith(r.app.GetLog(), "EndStand: Classic level");
+        if (c.line) {
+            EXPECT_EQ(LinesWith(r.app.GetLog(), c.line), 1u) << ::testing::PrintToString(r.app.GetLog().Lines());
+            EXPECT_EQ(told, 1u);
+        } else {
+            EXPECT_EQ(told, 0u) << ::testing::PrintToString(r.app.GetLog().Lines());
+        }
+        EXPECT_EQ(r.prefs.GetInt("EndStand"), 1) << "the stand waits for the task all the same";
+        *c.taken = 0;
+    }
+}
+
 }  // namespace
 }  // namespace vt
