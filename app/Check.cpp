@@ -10,6 +10,7 @@
 #include "app/LevelChoice.h"
 #include "core/RunValues.h"
 #include "platform/scene_io/SceneFile.h"
+#include "route/StopChain.h"
 #include "session/GameManagerU.h"
 
 namespace vt {
@@ -62,6 +63,18 @@ bool ParentsShown(const GameObject& o) {
     return true;
 }
 
+// The chains of stops of a scene given by itself, which no level is known to show: every chain
+// it holds, from wherever it starts.
+void CheckStops(Checker& checker, const SceneFile& scene, const std::string& file) {
+    Log quiet;
+    quiet.SetSinks({});
+    Engine scratch(quiet);
+    scratch.BeginBuild();  // never ended: nothing of the scene wakes up
+    std::vector<SceneProblem> late;
+    scene.Build(scratch, late);
+    for (const StopFault& fault : StopChain::OfScene(scratch)) checker.Report(file + ": " + fault.Line());
+}
+
 // Every level of a mode, as the level session would set it up in the mode's gameplay scene.
 void CheckLevels(Checker& checker, int mode, const SceneFile& scene, const std::string& file) {
     Log quiet;
@@ -82,9 +95,16 @@ void CheckLevels(Checker& checker, int mode, const SceneFile& scene, const std::
         const GameObject* data = gm->levelsdata.Get();
         if (!data || index < 0 || static_cast<std::size_t>(index) >= data->ChildCount()) continue;
         const GameObject& group = *data->Child(static_cast<std::size_t>(index));
+        const std::string at = file + ": " + ModeName(mode) + " level " + std::to_string(level) + ": ";
         if (!ParentsShown(group) || !HoldsShownRoute(group))
-            checker.Report(file + ": " + ModeName(mode) + " level " + std::to_string(level) + ": levelsdata/" +
-                           group.Name() + " holds no object tagged \"Route\" that shows with it, so the autopilot has no route to drive");
+            checker.Report(at + "levelsdata/" + group.Name() +
+                           " holds no object tagged \"Route\" that shows with it, so the autopilot has no route to drive");
+        // A race ends at its finish line; every other level ends at the end of its chain of stops.
+        if (mode != 3)
+            for (const StopFault& fault : StopChain::OfRouteGroup(group, mode == 1 ? level - 1 : 19 + level))
+                checker.Report(at + fault.Line());
+        if (mode == 1)
+            for (const StopFault& fault : StopChain::OfTask(group, level)) checker.Report(at + fault.Line());
     }
 }
 
@@ -140,6 +160,8 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
             auto scene = SceneFile::Read(file, app.GetTypes(), assets, problems);
             for (const SceneProblem& p : problems) checker.Report(p.Line());
             if (problems.empty()) read[file.lexically_normal()] = scene;
+            // The game's own scenes have their stops checked level by level, below.
+            if (problems.empty() && scene && !wholeGame) CheckStops(checker, *scene, file.string());
             ++checked;
         }
 

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "route/LevelSession.h"
 #include "route/PassengerTrigger.h"
+#include "route/StopChain.h"
 #include "route/StopCompanions.h"
 #include "route/StopRules.h"
 
@@ -66,6 +67,7 @@ void EndStand::OnEnable() {
 void EndStand::Start() {
     Invoke("CloseLeftSideDoor", 7.0);
     PassengerTrigger::IsCamToAnimate = true;
+    StopChain::Tell(GetEngine(), StopChain::OfEndStand(*this));
 }
 
 void EndStand::CloseLeftSideDoor() {
@@ -137,6 +139,7 @@ void EndStand::PendingTask(bool hideParking) {
     stops::SetShown(engine.FindWithTag("endSprite"), false);
     stops::SetShown(engine.FindWithTag("WrongPark"), false);
     StartRoutine("BringCamBackCoroutien");
+    StopChain::Tell(engine, StopChain::TaskShortAt(*this, RunValues::currentLevel));
 }
 
 Routine EndStand::BringCamBackCoroutien() {

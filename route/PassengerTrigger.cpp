@@ -22,8 +22,6 @@ namespace vt {
 
 namespace {
 
-constexpr int kTaskTarget = 50;          // coins or cash notes of the collection levels
-constexpr int kCheckpostTarget = 5;      // checkposts of level 18
 constexpr float kSpeedLimitKmh = 55.0f;  // a speed check fines only above it
 constexpr float kRobberSlowKmh = 10.0f;  // level 3's robber turns on a bus this slow
 constexpr float kSpeedBump = 20.0f;      // km/h a speed reducer takes off

@@ -63,6 +63,10 @@ public:
     static inline int cashcount = 0;
     static inline int CheckpostCount = 0;
     static inline bool IsCamToAnimate = true;
+    // What a collection level asks before it is won: coins (level 9) or cash notes (level 14),
+    // and the checkposts of level 18.
+    static constexpr int kTaskTarget = 50;
+    static constexpr int kCheckpostTarget = 5;
 
     PassengerTrigger();
 

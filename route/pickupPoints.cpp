@@ -8,6 +8,7 @@
 #include "route/LevelSession.h"
 #include "route/PassengerTrigger.h"
 #include "route/PosDetect.h"
+#include "route/StopChain.h"
 #include "route/StopRules.h"
 
 namespace vt {
@@ -64,6 +65,14 @@ void pickupPoints::Start() {
              RunValues::currentLevelHighwayMode <= RunValues::kHighwayLevels)
         group = 19 + RunValues::currentLevelHighwayMode;
     stops::SetShown(ChildAt(StandPasengers.Get(), group), true);
+    TellFaults(group);
+}
+
+void pickupPoints::TellFaults(int waitingGroup) {
+    std::vector<StopFault> faults = StopChain::OfStop(*this, waitingGroup);
+    if (!chainTold_)
+        for (StopFault& f : StopChain::LinksFrom(*this)) faults.push_back(std::move(f));
+    StopChain::Tell(GetEngine(), faults);
 }
 
 void pickupPoints::OnTriggerStay(Collider& other) {
@@ -163,7 +172,11 @@ void pickupPoints::disablepasenger() {
     stops::ClearParking();
     if (GameObject* bus = stops::PlayerBus(GetEngine()); bus && bus->ChildCount() > 2) bus->Child(2)->SetActive(true);
     stops::SetShown(currentpoint.Get(), false);
-    stops::SetShown(nextpoint.Get(), true);
+    if (GameObject* next = nextpoint.Get()) {
+        // Its chain was told when the chain's first stop started.
+        if (auto* stop = next->GetComponent<pickupPoints>()) stop->chainTold_ = true;
+        next->SetActive(true);
+    }
     LevelSession* session = LevelSession::Current();
     if (session) session->BringCamtoOriginalposition();
     Invoke("DestroyPickUP", 3.0);

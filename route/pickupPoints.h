@@ -52,6 +52,12 @@ public:
     // for a level that boards no one on foot.
     enum class Door { None, Left, Right };
     static Door BoardingDoor(int mode, int classicLevel, int highwayLevel, int standNumber);
+
+private:
+    // Says in the log what this stop lacks and, for the stop a chain starts at, what the chain
+    // ahead lacks; a stop brought out by the one before it has had its chain told already.
+    void TellFaults(int waitingGroup);
+    bool chainTold_ = false;
 };
 
 }  // namespace vt

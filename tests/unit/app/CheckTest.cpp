@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 
 #include "tests/support/GameAssetsCopy.h"
 #include "tests/support/TempDir.h"
@@ -115,6 +116,34 @@ TEST(Check, ASceneInTheBuildListThatIsAPipeIsSaidSo) {
     EXPECT_NE(run.out.find("3 scene files checked, 1 problems"), std::string::npos) << run.out;
 }
 
+// The object of that name at any depth under `o` (a scene file's object), or null.
+Json* Named(Json& o, const std::string& name) {
+    if (o.value("name", "") == name) return &o;
+    if (o.contains("children"))
+        for (Json& child : o["children"])
+            if (Json* found = Named(child, name)) return found;
+    return nullptr;
+}
+
+// The component of that type on a scene file's object.
+Json& ComponentOf(Json& o, const std::string& type) {
+    for (Json& c : o["components"])
+        if (c["type"] == type) return c;
+    throw std::runtime_error("no " + type + " on " + o.value("name", ""));
+}
+
+// A change to one object of a route group: group k of levelsdata, its object of that name.
+std::function<void(test::GameAssetsCopy&)> InRouteGroup(const char* scene, std::size_t group, const char* name,
+                                                        std::function<void(Json&)> edit) {
+    return [=](test::GameAssetsCopy& game) {
+        game.EditObject(scene, "levelsdata", [&](Json& o) {
+            Json* target = Named(o["children"][group], name);
+            if (!target) throw std::runtime_error(std::string("no ") + name + " in route group " + std::to_string(group));
+            edit(*target);
+        });
+    };
+}
+
 // Every level of every mode finds, in its mode's gameplay scene, what the level session looks up;
 // what it does not find is named with the scene, the level and the object.
 TEST(Check, ALevelTheGameplaySceneCannotHoldIsAProblem) {
@@ -154,6 +183,52 @@ TEST(Check, ALevelTheGameplaySceneCannotHoldIsAProblem) {
         {"no start for the opponent", [](GameAssetsCopy& game) { game.RemoveObject("highway_gameplay.json", "AIStartPoint"); },
          {"highway_gameplay.json: Multiplayer level 1: no object \"AIStartPoint\"",
           "highway_gameplay.json: Multiplayer level 5: no object \"AIStartPoint\""}},
+        {"a stop with no next",
+         InRouteGroup("gameplay.json", 2, "stand 1",
+                      [](Json& o) { ComponentOf(o, "pickupPoints")["fields"]["nextpoint"] = nullptr; }),
+         {"gameplay.json: Classic level 3: levelsdata/Classic3/stand 1: pickupPoints.nextpoint: is not set, so when its "
+          "passengers are aboard nothing more comes out: the route stops here, short of any end stand",
+          "1 problems"}},
+        {"a next that names no object",
+         InRouteGroup("gameplay.json", 2, "stand 1",
+                      [](Json& o) { ComponentOf(o, "pickupPoints")["fields"]["nextpoint"] = "levelsdata/Classic3/nothing"; }),
+         {"gameplay.json: levelsdata/Classic3/stand 1: pickupPoints.nextpoint: no object at \"levelsdata/Classic3/nothing\""}},
+        {"a last stop that leads back to the second",
+         InRouteGroup("gameplay.json", 15, "stand 4",
+                      [](Json& o) { ComponentOf(o, "pickupPoints")["fields"]["nextpoint"] = "levelsdata/Classic16/stand 2"; }),
+         {"gameplay.json: Classic level 16: levelsdata/Classic16/stand 4: pickupPoints.nextpoint: points back at "
+          "levelsdata/Classic16/stand 2, which the bus has already been through, so the chain goes round and never "
+          "reaches an end stand",
+          "1 problems"}},
+        {"an end stand the bus cannot enter",
+         InRouteGroup("gameplay.json", 8, "endstand",
+                      [](Json& o) { ComponentOf(o, "BoxCollider")["fields"]["isTrigger"] = false; }),
+         {"gameplay.json: Classic level 9: levelsdata/Classic9/endstand: EndStand: its object has no trigger volume"}},
+        {"a walk with no waypoints",
+         InRouteGroup("highway_gameplay.json", 21, "ToLeftDoor", [](Json& o) { o["children"] = Json::array(); }),
+         {"highway_gameplay.json: Highway level 2: levelsdata/Highway2/stand 1: pickupPoints.paths: entries 0, 2, 4, 6, 8, "
+          "10 (levelsdata/Highway2/stand 1/Walks/ToLeftDoor) have no waypoints"}},
+        {"a waiting passenger who cannot walk",
+         InRouteGroup("gameplay.json", 4, "Passenger0", [](Json& o) {
+             Json kept = Json::array();
+             for (Json& c : o["components"])
+                 if (c["type"] != "PathFollower") kept.push_back(c);
+             o["components"] = kept;
+         }),
+         {"gameplay.json: Classic level 5: levelsdata/Classic5/stand 1/StandPasengers/Level5/Passenger0: waits at the stop "
+          "(tagged \"station1\") but has no PathFollower, so it never walks to the bus"}},
+        {"forty coins for a level that asks fifty",
+         InRouteGroup("gameplay.json", 8, "Coins", [](Json& o) { GameAssetsCopy::KeepChildren(o, 40); }),
+         {"gameplay.json: Classic level 9: levelsdata/Classic9: shows 40 coins (objects tagged \"coin\" with a trigger "
+          "volume) of the 50 the level asks for, so a bus at its end stand waits for a task it cannot finish",
+          "1 problems"}},
+        {"fifty cash notes, just enough",
+         InRouteGroup("gameplay.json", 13, "CashNotes", [](Json& o) { GameAssetsCopy::KeepChildren(o, 50); }), {}},
+        {"a checkpost the bus cannot drive through",
+         InRouteGroup("gameplay.json", 17, "Checkpost2",
+                      [](Json& o) { ComponentOf(o, "BoxCollider")["fields"]["isTrigger"] = false; }),
+         {"gameplay.json: Classic level 18: levelsdata/Classic18: shows 4 checkposts (objects tagged \"checkpoint\" with a "
+          "trigger volume) of the 5"}},
         {"a build list that stops before the gameplay scenes",
          [](GameAssetsCopy& game) {
              std::ofstream(game.Scenes() / "buildlist.json", std::ios::trunc)
