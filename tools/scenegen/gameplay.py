@@ -416,7 +416,6 @@ def build(scene_kind):
         # The barrier stands down until its state machine is switched on: then it lifts.
         t.comp("Animator", enabled=False, controller={
             "entry": "Lift", "states": [{"name": "Lift", "clip": "BarrierUp", "length": 1.5}]})
-        wd.add_visual(t.child("Barrier", pos=(0, 1.2, 0)), "barrier", [14, 0.3, 0.3])
         roadside.toll_plaza_look(t, (wd.CITY_ROAD if scene_kind == "city" else wd.MOTORWAY) / 2)
         tolls.append(t)
     toll_parent = w.districts["CityEnv1"]

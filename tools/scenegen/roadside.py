@@ -1,7 +1,7 @@
 """What the bus meets on the road besides its stops and pickups: the toll plazas' booths, canopy
 and the volumes that lift their barriers; the road works of Classic 2 and 10 (cones, barrels and
 crates that a bus knocks over, hurdles that stand firm); fuel bays and cans; the lights of Classic
-6 that a bus runs going straight on; the humps of Classic 1; and the harbour beyond the outer road,
+6 that a bus runs going straight on; the humps of Classic 7; and the harbour beyond the outer road,
 where a bus that leaves the road ends in the water.
 
 Volumes and knockable things stand under their level's route group, so they are out only while
@@ -36,9 +36,17 @@ TOLL_VOLUMES = {
 
 def toll_plaza_look(plaza, half_width):
     """Dresses a toll plaza's object (origin on the road's centre line, facing the way the bus
-    comes through): booths on islands either side, a canopy on pillars over the carriageway, the
-    blue toll board, and warning stripes painted across the road before it. Looks only: the
-    barrier stands on the object itself and nothing here stops a bus."""
+    comes through): the barrier arm across the road, booths on islands either side, a canopy on
+    pillars over the carriageway, the blue toll board, and warning stripes painted across the road
+    before it. Looks only, nothing here stops a bus. The arm pivots at the left-hand booth and
+    swings up as the plaza's state machine plays."""
+    reach = 2 * half_width + 1.0
+    arm = plaza.child("Barrier", pos=(-(half_width + 1.0), 1.2, 0))
+    arm.comp("BarrierLift", liftDegrees=80.0)
+    for k in range(7):
+        color = lk.BARRIER_RED if k % 2 == 0 else lk.WHITE
+        lk.part(arm, f"Arm{k}", lk.BOX, [reach / 7, 0.3, 0.3], color, pos=((k + 0.5) * reach / 7, 0, 0))
+    lk.part(plaza, "BarrierPost", lk.BOX, [0.6, 1.5, 0.6], lk.METAL, pos=(-(half_width + 1.0), 0.75, 0))
     span = 2 * half_width + 8.0
     for side, x in (("L", -(half_width + 2.2)), ("R", half_width + 2.2)):
         island = plaza.child(f"Island{side}", pos=(x, 0, 0))
@@ -160,6 +168,7 @@ FUEL = {
     24: (560.0, 604.0, 11.0, [250.0]),   # Highway 5: the services' fuel bay on the south side
 }
 BAY_DEPTH = 8.0
+BAY_APRON = 3.0  # between the road's edge and the bay
 
 
 def _fuel_can(name, p, yaw):
@@ -177,6 +186,9 @@ def _fuel_bay(name, p, yaw, length):
     n = Node(name, tag="refuelpoint", pos=(p[0], 0, p[1]), rot=(0, yaw, 0))
     n.comp("BoxCollider", size=[BAY_DEPTH, 4.0, length], center=[0, 2.0, 0], isTrigger=True)
     lk.part(n, "Paving", lk.BOX, [BAY_DEPTH, 0.04, length], BAY_PAINT, pos=(0, 0.02, 0))
+    # Paved from the road's edge, so the way in and out is plain to see.
+    lk.part(n, "Apron", lk.BOX, [BAY_APRON, 0.04, length + 8.0], BAY_PAINT,
+            pos=(-(BAY_DEPTH + BAY_APRON) / 2, 0.02, 0))
     for side, x in (("In", -BAY_DEPTH / 2), ("Out", BAY_DEPTH / 2)):
         lk.part(n, f"Edge{side}", lk.BOX, [0.25, 0.03, length], FUEL_GREEN, pos=(x, 0.05, 0))
     for k, z in enumerate((-length / 2, length / 2)):
@@ -202,8 +214,8 @@ def _fuel_bay(name, p, yaw, length):
 # straight on with a green arrow for the turn. A bus that goes straight on runs the red.
 # Route group -> ((x, z) of the volume, its yaw, (x, z) of the signal post).
 RED_SIGNALS = {5: ((18.0, 200.0), 90.0, (11.0, 190.5))}
-# Humps on Classic 1's long avenue, where a bus is up to speed: metres along.
-HUMPS = {0: [120.0, 175.0]}
+# Humps on Classic 7's road north, a little before its second and third cameras: metres along.
+HUMPS = {6: [250.0, 330.0]}
 
 
 def _red_signal(name, at, yaw, post_at, reach):
