@@ -55,7 +55,7 @@ def toll_plaza_look(plaza, half_width):
         lk.part(island, "Window", lk.BOX, [2.04, 1.0, 2.4], lk.GLASS[1], pos=(0, 2.0, 0))
         lk.part(island, "Pillar", lk.BOX, [0.6, 6.5, 0.6], lk.METAL, pos=(0, 3.25, 5.5))
         lk.part(island, "Pillar2", lk.BOX, [0.6, 6.5, 0.6], lk.METAL, pos=(0, 3.25, -5.5))
-        # Yellow and black chevrons on the nose of each island, where a driver must not aim.
+        # A lit yellow nose on each island, where a driver must not aim.
         lk.part(island, "Nose", lk.BOX, [2.6, 0.9, 0.3], lk.LINE_YELLOW, pos=(0, 0.7, -8.0), emissive=True)
     lk.part(plaza, "Canopy", lk.BOX, [span, 0.7, 13.0], CANOPY_WHITE, pos=(0, 6.8, 0))
     lk.part(plaza, "Fascia", lk.BOX, [span, 0.9, 0.2], TOLL_BLUE, pos=(0, 6.8, -6.6))
