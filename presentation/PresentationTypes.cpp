@@ -1,6 +1,7 @@
 #include "presentation/PresentationTypes.h"
 
 #include "platform/runtime/Reflection.h"
+#include "presentation/BarrierLift.h"
 #include "presentation/FinishCam.h"
 #include "presentation/SmoothFollow.h"
 
@@ -20,6 +21,7 @@ void RegisterPresentationTypes(TypeRegistry& types) {
         .Field("heightDamping", &SmoothFollow::heightDamping).Range(0, 1e3)
         .Operation("find_target", &SmoothFollow::find_target);
     types.Add<FinishCam>("FinishCam");
+    types.Add<BarrierLift>("BarrierLift").Field("liftDegrees", &BarrierLift::liftDegrees).Range(-180, 180);
 }
 
 }  // namespace vt

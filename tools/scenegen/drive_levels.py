@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import geometry as g  # noqa: E402
 import pickups  # noqa: E402
+import roadside  # noqa: E402
 import stops  # noqa: E402
 import world  # noqa: E402
 
@@ -78,6 +79,11 @@ def won_lines(mode_name, level):
     for kind, count in kinds.items():
         if kind in TASK_COUNTERS:
             lines.append(f"expect static PassengerTrigger.{TASK_COUNTERS[kind]} == {count}")
+    # Driven with care, the road works leave the health bar full and the red light is not run.
+    if group in roadside.ROADWORKS:
+        lines.append("expect fill PassengerTrigger.HealthBarforBus == 1")
+    if group in roadside.RED_SIGNALS:
+        lines.append("expect field tag:Player:PassengerTrigger.cashDeductCounter == true")
     # Every fifth Classic level closes on the rating panel instead.
     panel = "RateUSPanel" if mode_name == "classic" and level % 5 == 0 else "levelCompletePanel"
     lines.append(f"wait-until active GameManagerU.{panel} true within 40")

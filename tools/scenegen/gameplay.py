@@ -5,6 +5,7 @@ record wired to an object of the scene."""
 import geometry as g
 import pickups
 import rival
+import roadside
 import stops
 import ui
 import texts
@@ -427,11 +428,12 @@ def build(scene_kind):
         # The barrier stands down until its state machine is switched on: then it lifts.
         t.comp("Animator", enabled=False, controller={
             "entry": "Lift", "states": [{"name": "Lift", "clip": "BarrierUp", "length": 1.5}]})
-        wd.add_visual(t.child("Barrier", pos=(0, 1.2, 0)), "barrier", [14, 0.3, 0.3])
-        wd.add_visual(t.child("Booth", pos=(-11, 1.5, 0)), "booth", [3, 3, 4])
+        roadside.toll_plaza_look(t, (wd.CITY_ROAD if scene_kind == "city" else wd.MOTORWAY) / 2)
         tolls.append(t)
     toll_parent = w.districts["CityEnv1"]
     tolls = [toll_parent.add(t) for t in tolls]
+    if scene_kind == "city":
+        roadside.add_harbour(w.districts["CityEnv1"])
     tp_point, _ = w.props["triggercube"]
     triggercube = Node("triggercube", pos=(tp_point[0], 1, tp_point[1]))
     triggercube.comp("BoxCollider", size=[4, 2, 4], isTrigger=True)
@@ -453,6 +455,7 @@ def build(scene_kind):
                 rival.add_race(grp, k, w.levels[k].points, road, hud, stop_nodes, end)
                 pickups.add_pickups(grp, k, w.levels[k].points, wd.CITY_ROAD / 2)
                 pickups.add_roadside(grp, k, w.levels[k].points, max(road.left, road.right))
+                roadside.add_road_content(grp, k, w.levels[k].points, road)
     roots.append(levels)
 
     positions = Node("playerPositions")

@@ -509,7 +509,8 @@ def kestrune_world():
     # road's ends.
     w.gates = [(0, -RING_HALF_Z - 60), (0, RING_HALF_Z + 60)]
     tp1, ty1 = g.along(ring, 1500.0)
-    tp2, ty2 = g.along(ring, 3700.0)
+    # The second stands after Highway 4's stop, on the same straight.
+    tp2, ty2 = g.along(ring, 3900.0)
     w.toll_plazas = [(tp1, ty1), (tp2, ty2)]
     w.props = {
         "RobberCar": ((60, -300), 0.0),
