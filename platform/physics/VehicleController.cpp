@@ -82,7 +82,9 @@ public:
         return body && world_.BulletBodyNow(*body) == chassis_;
     }
     void updateAction(btCollisionWorld* world, btScalar step) override {
-        if (Holds()) vehicle_.updateAction(world, step);
+        // A chassis held still (kinematic, as a bus held at a stop is) has no mass to spring: the
+        // vehicle's suspension divides by it. Its wheels keep the state they had until it is let go.
+        if (Holds() && !chassis_->isStaticOrKinematicObject()) vehicle_.updateAction(world, step);
     }
     void debugDraw(btIDebugDraw*) override {}
 

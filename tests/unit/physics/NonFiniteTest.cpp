@@ -119,5 +119,31 @@ TEST(NonFiniteBodies, ABusOnWheelsOfRadiusZeroIsNeverDrawnAtNaN) {
     EXPECT_LE(LinesWith(f.log, "\"BUS\": its body's"), 1);
 }
 
+// The game holds the bus at every stop by making its body kinematic; the wheels must come through
+// that as numbers, and the bus must drive on when it is let go.
+TEST(NonFiniteBodies, ABusHeldKinematicKeepsItsWheelsAndDrivesOnWhenLetGo) {
+    BusFixture f;
+    auto* body = f.bus->GetComponent<Rigidbody>();
+    for (int i = 0; i < 120; ++i) {
+        f.controls.Hold(1, 0, 0, 0);
+        f.host.RunFrames(1);
+    }
+    const float before = f.vc->Speed();
+    ASSERT_GT(before, 5.0f);
+    body->SetIsKinematic(true);
+    for (int i = 0; i < 120; ++i) {
+        f.controls.Hold(1, 0, 0, 0);
+        f.host.RunFrames(1);
+    }
+    body->SetIsKinematic(false);
+    for (int i = 0; i < 120; ++i) {
+        f.controls.Hold(1, 0, 0, 0);
+        f.host.RunFrames(1);
+    }
+    EXPECT_EQ(LinesWith(f.log, "its wheels' state is not a finite number"), 0);
+    EXPECT_TRUE(IsFinite(*f.bus));
+    EXPECT_GT(f.vc->Speed(), 5.0f) << "driving again after the hold";
+}
+
 }  // namespace
 }  // namespace vt::test
