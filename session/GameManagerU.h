@@ -392,6 +392,8 @@ private:
     void TutorialStep(bool highway);
     // Every frame: the engine-start hint goes once the engine starts.
     void HideEngineHintOnceRunning();
+    // Every frame: an engine started by the gas pedal does what the engine button does.
+    void OnceEngineRuns();
     Minimap* ShownMinimap() const;
 };
 

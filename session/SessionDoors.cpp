@@ -323,6 +323,18 @@ void GameManagerU::HideEngineHintOnceRunning() {
     if (bus && (bus->engineStarting || bus->engineRunning)) hint->SetActive(false);
 }
 
+void GameManagerU::OnceEngineRuns() {
+    HideEngineHintOnceRunning();
+    const VehicleController* bus = PlayerBus();
+    if (!bus || !bus->engineRunning || !engineBtn.Get() || !engineBtn->ActiveSelf() || !isGamePlay) return;
+    if (GameObject* panel = TutorialPanel.Get(); panel && panel->ActiveSelf()) return;
+    // The gas pedal turns the engine over too, and a player who started it that way must meet
+    // what the engine button gives: the map with the stop on it, the rest of the HUD, and no
+    // button left asking for an engine that already runs.
+    SetShown(engineBtn, false);
+    DisAbletutorial();
+}
+
 void GameManagerU::RegisterDoors(TypeBuilder<GameManagerU>& type) {
     type.Operation("DoMovePassengerCamPickupPoint", &GameManagerU::DoMovePassengerCamPickupPoint)
         .Operation("DoMovePassengerCamEndPoint", &GameManagerU::DoMovePassengerCamEndPoint)

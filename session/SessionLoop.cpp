@@ -135,7 +135,7 @@ void GameManagerU::Update() {
         if (!isNonReverse) TurnToward(engine.FindWithTag("frontpivot"), engine.FindWithTag("Player"), dt);
     }
 
-    HideEngineHintOnceRunning();
+    OnceEngineRuns();
 
     if (const Application* app = engine.FindService<Application>(); app && app->BackKeyDown()) {
         // The refuel, rating and reward screens have no way back by key: they must be answered.
