@@ -62,6 +62,12 @@ bool PressTutorialNext(Engine& engine) {
     return PressEngineButton(engine);
 }
 
+bool PressMissionOk(Engine& engine) {
+    GameManagerU* gm = GameManagerU::instance.Get();
+    if (!gm || !Shown(gm->levelDescriptionPanel)) return false;
+    return Press(engine, ButtonOn(gm->levelDescriptionPanel->FindChild("OK")));
+}
+
 bool PressTutorialSkip(Engine& engine) {
     GameManagerU* gm = GameManagerU::instance.Get();
     if (!gm || !Shown(gm->TutorialPanel)) return false;
@@ -72,7 +78,8 @@ void BindGameKeys(InputMapper& input, Engine& engine) {
     input.onPause = [&engine] { PressPauseButton(engine); };
     input.onEngineStart = [&engine] { PressEngineButton(engine); };
     input.onCamera = [&engine] { PressCameraButton(engine); };
-    input.onSubmit = [&engine] { PressTutorialNext(engine); };
+    // The mission's OK is the only button of its screen, so Enter (or A) means it there.
+    input.onSubmit = [&engine] { PressTutorialNext(engine) || PressMissionOk(engine); };
     input.onCancel = [&engine] { return PressTutorialSkip(engine); };
 }
 

@@ -12,7 +12,8 @@ class InputMapper;
 //   E, a controller's X: the engine button
 //   C, a controller's Y: the camera button the driving screen shows
 //   Enter, a controller's A: while the first-play tutorial shows, the control its step asks for
-//     (its next button; at the map step, the map; at the last step, the engine button)
+//     (its next button; at the map step, the map; at the last step, the engine button); while
+//     the mission shows, its OK
 //   Escape, a controller's B: while the tutorial shows, its Skip button (Escape is the back key
 //     otherwise)
 // The window's own commands (fullscreen, the overlay) are the window's to bind.
@@ -23,6 +24,7 @@ bool PressPauseButton(Engine& engine);
 bool PressEngineButton(Engine& engine);
 bool PressCameraButton(Engine& engine);
 bool PressTutorialNext(Engine& engine);
+bool PressMissionOk(Engine& engine);
 bool PressTutorialSkip(Engine& engine);
 
 }  // namespace vt
