@@ -40,7 +40,7 @@ std::string NotAFile(const fs::path& path) {
     return {};
 }
 
-const char* ModeName(int mode) { return mode == 1 ? "Classic" : mode == 2 ? "Highway" : "Multiplayer"; }
+const char* ModeTitle(int mode) { return mode == 1 ? "Classic" : mode == 2 ? "Highway" : "Multiplayer"; }
 
 int LevelsOf(int mode) {
     return mode == 1 ? RunValues::kClassicLevels : mode == 2 ? RunValues::kHighwayLevels : RunValues::kMultiplayerLevels;
@@ -85,7 +85,7 @@ void CheckLevels(Checker& checker, int mode, const SceneFile& scene, const std::
     scene.Build(scratch, late);
     const GameManagerU* gm = scratch.FindObjectOfType<GameManagerU>(true);
     if (!gm) {
-        checker.Report(file + ": " + ModeName(mode) + " is played in this scene (scene " +
+        checker.Report(file + ": " + ModeTitle(mode) + " is played in this scene (scene " +
                        std::to_string(GameplaySceneOf(mode)) + " of the build list), but no object has a GameManagerU");
         return;
     }
@@ -95,7 +95,7 @@ void CheckLevels(Checker& checker, int mode, const SceneFile& scene, const std::
         const GameObject* data = gm->levelsdata.Get();
         if (!data || index < 0 || static_cast<std::size_t>(index) >= data->ChildCount()) continue;
         const GameObject& group = *data->Child(static_cast<std::size_t>(index));
-        const std::string at = file + ": " + ModeName(mode) + " level " + std::to_string(level) + ": ";
+        const std::string at = file + ": " + ModeTitle(mode) + " level " + std::to_string(level) + ": ";
         if (!ParentsShown(group) || !HoldsShownRoute(group))
             checker.Report(at + "levelsdata/" + group.Name() +
                            " holds no object tagged \"Route\" that shows with it, so the autopilot has no route to drive");
@@ -171,9 +171,9 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
             for (int mode = 1; mode <= 3; ++mode) {
                 const int index = GameplaySceneOf(mode);
                 if (index >= static_cast<int>(buildList.size())) {
-                    checker.Report((sceneDir / "buildlist.json").string() + ": " + ModeName(mode) + " is played in scene " +
+                    checker.Report((sceneDir / "buildlist.json").string() + ": " + ModeTitle(mode) + " is played in scene " +
                                    std::to_string(index) + " of the build list, which has " +
-                                   std::to_string(buildList.size()) + ", so " + ModeName(mode) + " cannot start");
+                                   std::to_string(buildList.size()) + ", so " + ModeTitle(mode) + " cannot start");
                     continue;
                 }
                 const BuildListEntry& entry = buildList[static_cast<std::size_t>(index)];

@@ -18,7 +18,10 @@ namespace {
 
 constexpr SDL_JoystickID kPadId = 0;
 
-// One controller, at device index 0, holding the buttons the script holds.
+}  // namespace
+
+// One controller, at device index 0, holding the buttons the script holds. Outside the unnamed
+// namespace: the runner's parts, a type of the header, hold one.
 class ScriptedController final : public ControllerDevices {
 public:
     std::bitset<SDL_CONTROLLER_BUTTON_MAX> buttons;
@@ -32,6 +35,8 @@ public:
                buttons[static_cast<std::size_t>(button)];
     }
 };
+
+namespace {
 
 bool ReadHow(const std::string& how, bool& tap, bool& down) {
     tap = how.empty();

@@ -15,8 +15,6 @@ namespace vt {
 
 namespace {
 
-bool IsClassic(int level) { return RunValues::CurrentModeSelected == 1 && RunValues::currentLevel == level; }
-
 PedalHandler* Pedal(const char* field) {
     GameObject* o = stops::SessionObject(field);
     return o ? o->GetComponent<PedalHandler>() : nullptr;

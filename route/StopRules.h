@@ -6,10 +6,14 @@
 
 #include <string_view>
 
+#include "core/RunValues.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 
 namespace vt {
+
+// Classic level `level` is the one being played.
+inline bool IsClassic(int level) { return RunValues::CurrentModeSelected == 1 && RunValues::currentLevel == level; }
 
 class Collider;
 class Image;

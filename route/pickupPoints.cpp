@@ -15,8 +15,6 @@ namespace vt {
 
 namespace {
 
-bool IsClassic(int level) { return RunValues::CurrentModeSelected == 1 && RunValues::currentLevel == level; }
-
 GameObject* ChildAt(GameObject* parent, int index) {
     if (!parent || index < 0 || static_cast<std::size_t>(index) >= parent->ChildCount()) return nullptr;
     return parent->Child(static_cast<std::size_t>(index));

@@ -9,8 +9,8 @@
 
 namespace vt {
 
-namespace {
-// A remote-configuration record is written {"Name": "...", "value": v, "defaultValue": v}.
+// A remote-configuration record is written {"Name": "...", "value": v, "defaultValue": v}. The
+// base of three traits of the field binding, so it has a name of its own rather than none.
 template <class R>
 struct ConfigRecordTraits {
     using Value = decltype(R::value);
@@ -33,7 +33,6 @@ struct ConfigRecordTraits {
         return "";
     }
 };
-}  // namespace
 
 template <>
 struct FieldTraits<FloatValues> : ConfigRecordTraits<FloatValues> {};

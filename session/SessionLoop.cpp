@@ -19,6 +19,7 @@
 #include "platform/physics/ComputerDriver.h"
 #include "platform/physics/VehicleController.h"
 #include "route/PassengerTrigger.h"
+#include "session/PanelFlags.h"
 
 namespace vt {
 
@@ -32,12 +33,6 @@ constexpr float kLowFuel = 0.3f;
 constexpr int kTaskTarget = 50;
 constexpr float kExtraSeconds = 60.0f;
 const glm::vec4 kLowFuelColour{1.0f, 0.0f, 0.0f, 1.0f};
-
-// Own flag only: a panel counts as up even while its parent canvas is hidden.
-bool OwnFlagUp(const ObjectRef& o) {
-    GameObject* obj = o.Get();
-    return obj && obj->ActiveSelf();
-}
 
 PedalHandler* Pedal(const ObjectRef& o) {
     GameObject* obj = o.Get();

@@ -13,6 +13,7 @@
 #include "platform/physics/VehicleController.h"
 #include "route/PassengerTrigger.h"
 #include "services/AdsManager.h"
+#include "session/PanelFlags.h"
 
 namespace vt {
 
@@ -22,11 +23,6 @@ constexpr std::string_view kMenuScene = "Menu_";
 // A scene button's pause: the world crawls instead of standing.
 constexpr double kSlowPauseScale = 0.001;
 constexpr double kFreezeRealSeconds = 1.0;
-
-bool OwnFlagUp(const ObjectRef& o) {
-    GameObject* obj = o.Get();
-    return obj && obj->ActiveSelf();
-}
 
 ObjectRef MainBGOfTrigger() {
     PassengerTrigger* trigger = PassengerTrigger::instance.Get();

@@ -8,7 +8,7 @@
 namespace vt {
 
 namespace {
-const std::string kNone;
+const std::string kNoClip;
 }
 
 const AnimationClip* Animation::Clip(std::string_view name) const {
@@ -76,7 +76,7 @@ void Animation::Stop() {
     current_.clear();
 }
 
-const std::string& Animation::CurrentClip() const { return Find(current_) ? current_ : kNone; }
+const std::string& Animation::CurrentClip() const { return Find(current_) ? current_ : kNoClip; }
 
 double Animation::ClipTime(std::string_view name) const {
     const Playing* p = Find(name);

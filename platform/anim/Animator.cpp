@@ -8,7 +8,7 @@
 namespace vt {
 
 namespace {
-const std::string kNone;
+const std::string kNoState;
 }
 
 void Animator::SetController(AnimatorControllerRef controller) {
@@ -51,11 +51,11 @@ void Animator::Enter(int state) {
 }
 
 const std::string& Animator::CurrentState() const {
-    return state_ >= 0 ? controller_->states[static_cast<std::size_t>(state_)].name : kNone;
+    return state_ >= 0 ? controller_->states[static_cast<std::size_t>(state_)].name : kNoState;
 }
 
 const std::string& Animator::CurrentClip() const {
-    return state_ >= 0 ? controller_->states[static_cast<std::size_t>(state_)].clip : kNone;
+    return state_ >= 0 ? controller_->states[static_cast<std::size_t>(state_)].clip : kNoState;
 }
 
 double Animator::NormalizedTime() const {

@@ -14,8 +14,12 @@ namespace {
 constexpr FieldRange kWheelRadius{0.05, 5.0};        // metres
 constexpr FieldRange kWheelPosition{-100.0, 100.0};  // metres from the bus's origin
 
+}  // namespace
+
 // Wheels are written {"position": [x, y, z], "radius": r, "steers": bool, "driven": bool, "model": "./path"}.
-struct WheelTraits {
+template <>
+struct FieldTraits<VehicleController::Wheel> {
+    static constexpr FieldKind kind = FieldKind::Record;
     static Json Get(const VehicleController::Wheel& w) {
         return Json{{"position", {w.position.x, w.position.y, w.position.z}},
                     {"radius", w.radius},
@@ -42,12 +46,6 @@ struct WheelTraits {
         }
         return "";
     }
-};
-}  // namespace
-
-template <>
-struct FieldTraits<VehicleController::Wheel> : WheelTraits {
-    static constexpr FieldKind kind = FieldKind::Record;
 };
 
 void RegisterPhysicsTypes(TypeRegistry& types) {

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BodyRecord.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Engine.h"
@@ -23,11 +24,6 @@ constexpr int kMovingGroup = 1;
 // A pair is new only once its shapes really touch; Bullet keeps contact points a little apart
 // as well, which then keep a pair alive without making one.
 constexpr float kTouch = 0.001f;
-
-btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-btQuaternion Bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-glm::quat Glm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 btTransform PoseOf(const GameObject& o) { return btTransform(Bt(o.Rotation()), Bt(o.Position())); }
 
@@ -59,8 +55,6 @@ struct SolidRayCallback final : btCollisionWorld::ClosestRayResultCallback {
         return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 };
-
-bool IsFinite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 // The part of a body's state that is not a finite number (null when every part is): a pose as
 // the simulation sees it (a kinematic body's is the one the game gave it), its motion, and the

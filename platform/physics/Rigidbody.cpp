@@ -3,15 +3,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BodyRecord.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Engine.h"
 
 namespace vt {
-
-namespace {
-btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-}  // namespace
 
 void Rigidbody::OnEnable() {
     if (auto* world = GetEngine().FindService<PhysicsWorld>()) world->Register(*this);

@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Engine.h"
@@ -14,10 +15,6 @@ namespace vt {
 namespace {
 
 constexpr float kKmh = 3.6f;
-
-btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-glm::quat Glm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 // The wheels look for solid ground only: a bus rolling through a stop's trigger volume keeps its
 // wheels on the road, and it never stands on itself.
@@ -48,8 +45,6 @@ private:
     btDynamicsWorld& world_;
     const btRigidBody& chassis_;
 };
-
-bool IsFinite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 // Bullet's vehicle keeps each wheel's turn, spring and contact from one step to the next, so a
 // NaN there comes back into the chassis at every step, however often the body is put right.

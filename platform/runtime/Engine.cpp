@@ -7,7 +7,6 @@ namespace vt {
 
 namespace {
 
-constexpr double kTimeSlack = 1e-7;  // see Routine.cpp: frame steps do not add up exactly
 constexpr int kMaxStartRounds = 16;
 
 bool Later(const auto& a, const auto& b) {
@@ -72,7 +71,7 @@ void Engine::Frame(double realStep) {
     RunStarts();
 
     fixedAccumulator_ += time_.deltaTime_;
-    while (fixedAccumulator_ + kTimeSlack >= Time::kFixedDeltaTime) {
+    while (fixedAccumulator_ + Time::kSlack >= Time::kFixedDeltaTime) {
         fixedAccumulator_ -= Time::kFixedDeltaTime;
         time_.fixedTime_ += Time::kFixedDeltaTime;
         time_.inFixedStep_ = true;
@@ -653,7 +652,7 @@ void Engine::RunDelayedCalls() {
     while (!delayed_.empty()) {
         const DelayedCall& top = delayed_.front();
         // A call never runs in the frame that scheduled it, even with no delay.
-        if (top.due > now + kTimeSlack || top.frame >= frame) break;
+        if (top.due > now + Time::kSlack || top.frame >= frame) break;
         std::pop_heap(delayed_.begin(), delayed_.end(), later);
         DelayedCall due = std::move(delayed_.back());
         delayed_.pop_back();

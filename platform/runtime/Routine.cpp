@@ -2,12 +2,6 @@
 
 namespace vt {
 
-namespace {
-// Frame steps are sums of binary fractions; without a little slack a 3 s wait at 60 frames per
-// second could end one frame late because 180 steps of 1/60 add up to a hair under 3.
-constexpr double kTimeSlack = 1e-7;
-}  // namespace
-
 bool Routine::Begin(const Time& time) {
     if (!handle_ || handle_.done()) return true;
     handle_.promise().time = &time;
@@ -22,8 +16,8 @@ bool Routine::Due(const promise_type& p, const Time& time) {
     switch (p.wait) {
         case Wait::None:
         case Wait::NextFrame: return true;
-        case Wait::GameSeconds: return time.GameTime() + kTimeSlack >= p.until;
-        case Wait::RealSeconds: return time.RealTime() + kTimeSlack >= p.until;
+        case Wait::GameSeconds: return time.GameTime() + Time::kSlack >= p.until;
+        case Wait::RealSeconds: return time.RealTime() + Time::kSlack >= p.until;
         case Wait::Until: return p.condition && p.condition();
         case Wait::Child: return false;
     }

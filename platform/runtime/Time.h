@@ -10,6 +10,10 @@ namespace vt {
 class Time {
 public:
     static constexpr double kFixedDeltaTime = 0.02;
+    // Frame steps are sums of binary fractions; without a little slack a 3 s wait at 60 frames
+    // per second could end one frame late because 180 steps of 1/60 add up to a hair under 3.
+    // The routines' waits, the delayed calls and the physics steps all compare with it.
+    static constexpr double kSlack = 1e-7;
 
     // Game-time step of this frame; inside a physics step, the physics step itself.
     double DeltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }

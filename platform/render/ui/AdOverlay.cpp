@@ -15,8 +15,6 @@ namespace vt {
 
 namespace {
 
-ImVec2 V(glm::vec2 p) { return {p.x, p.y}; }
-
 void Label(const PaintTarget& t, std::string_view text, float px, TextAlignment align, const Rect& r, ImU32 color,
            bool shadow = true) {
     DrawText(*t.list, LayOutText(*t.fonts, text, px, align, r), color, shadow);

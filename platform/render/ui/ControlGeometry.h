@@ -4,7 +4,9 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/runtime/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 
 namespace vt::controls {
 
@@ -65,3 +67,15 @@ inline Rect ToggleBox(const Rect& r) {
 inline constexpr float kWheelLockDegrees = 135.0f;
 
 }  // namespace vt::controls
+
+namespace vt {
+
+// The control of an object that the pointer works and the painter shows as such: its first
+// enabled one.
+inline Selectable* EnabledSelectable(const GameObject& o) {
+    for (Selectable* s : o.GetComponents<Selectable>())
+        if (s->Enabled()) return s;
+    return nullptr;
+}
+
+}  // namespace vt

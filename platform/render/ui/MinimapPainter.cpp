@@ -25,8 +25,6 @@ struct Footprint {
     ImU32 color;
 };
 
-ImU32 ColorOf(const glm::vec4& c, float alpha) { return ToColor(c.r, c.g, c.b, c.a * alpha); }
-
 // The primitive's ground outline in the object's local space: a rectangle for boxes and planes,
 // an ellipse for the round ones.
 std::vector<glm::vec3> LocalOutline(const MeshRenderer& m) {

@@ -15,8 +15,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-ImVec2 V(glm::vec2 p) { return {p.x, p.y}; }
-
 // `p` in units of the rectangle's half side (-1..1 each way, y down), turned and placed.
 struct Frame2 {
     ImVec2 centre;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <imgui.h>
 
 #include "platform/ui/RectTransform.h"
@@ -68,6 +69,8 @@ void DrawRadialFill(ImDrawList& list, RadialForm form, const Rect& rect, float a
 
 // Colour helpers shared by the painters.
 ImU32 ToColor(float r, float g, float b, float a);
+inline ImU32 ColorOf(const glm::vec4& c, float alpha) { return ToColor(c.r, c.g, c.b, c.a * alpha); }
+inline ImVec2 V(glm::vec2 p) { return {p.x, p.y}; }
 ImU32 Scaled(ImU32 color, float rgb, float alpha = 1.0f);
 ImU32 Mixed(ImU32 color, ImU32 toward, float t);
 float Luminance(ImU32 color);

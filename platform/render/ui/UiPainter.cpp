@@ -28,16 +28,6 @@ constexpr ImU32 kGrey = IM_COL32(128, 128, 132, 255);
 constexpr ImU32 kAccent = IM_COL32(26, 204, 51, 255);  // the game's green
 constexpr float kDisabledAlpha = 0.5f;
 
-ImVec2 V(glm::vec2 p) { return {p.x, p.y}; }
-
-ImU32 ColorOf(const glm::vec4& c, float alpha) { return ToColor(c.r, c.g, c.b, c.a * alpha); }
-
-Selectable* EnabledSelectable(const GameObject& o) {
-    for (Selectable* s : o.GetComponents<Selectable>())
-        if (s->Enabled()) return s;
-    return nullptr;
-}
-
 Rect Shrunk(const Rect& r, float share) {
     const glm::vec2 d = r.Size() * share * 0.5f;
     return {r.min + d, r.max - d};

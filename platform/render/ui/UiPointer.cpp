@@ -41,12 +41,6 @@ bool TakesPresses(const GameObject& o) {
     return o.GetComponent<PedalHandler>() || o.GetComponent<SteeringWheelHandler>();
 }
 
-Selectable* EnabledSelectable(const GameObject& o) {
-    for (Selectable* s : o.GetComponents<Selectable>())
-        if (s->Enabled()) return s;
-    return nullptr;
-}
-
 template <class T>
 T* EnabledOf(const GameObject& o) {
     for (T* t : o.GetComponents<T>())

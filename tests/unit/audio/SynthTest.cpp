@@ -8,7 +8,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/ClipList.h"
 
-namespace vt::test {
+namespace vt::test::synth {
 namespace {
 
 double Rms(const std::vector<std::int16_t>& s) {
@@ -111,4 +111,4 @@ TEST(Synth, TheNameChoosesTheRecipeAndAnUnknownNameIsHeardAndTold) {
 }
 
 }  // namespace
-}  // namespace vt::test
+}  // namespace vt::test::synth

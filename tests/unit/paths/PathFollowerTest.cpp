@@ -6,23 +6,13 @@
 #include <vector>
 
 #include "platform/paths/PathFollower.h"
+#include "tests/support/NearVec3.h"
 #include "tests/unit/runtime/Fixture.h"
-
-namespace glm {
-inline void PrintTo(const vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
-}  // namespace glm
 
 namespace vt::test {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-5f) {
-    if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "at (" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << "), expected (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
-}
 
 // Frames of `step` it takes to cover `distance` at `speed`. The data keep clear of a whole number
 // of frames, where rounding could honestly put the arrival one frame either side.

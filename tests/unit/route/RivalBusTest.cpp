@@ -20,7 +20,7 @@ constexpr float kRivalSpeed = 10.0f;
 constexpr float kCheckZ = 40.0f;
 constexpr float kStopZ = 70.0f;
 
-struct RivalRace : RouteFixture {
+struct RivalOnPath : RouteFixture {
     GameObject* rival = nullptr;
     PathFollower* follower = nullptr;
     WheelRotation* wheel = nullptr;
@@ -28,7 +28,7 @@ struct RivalRace : RouteFixture {
     GameObject* afterStop = nullptr;
     Stop stop;
 
-    RivalRace() : RouteFixture(1, 4) {
+    RivalOnPath() : RouteFixture(1, 4) {
         engine.Build([&] {
             GameObject* path = MakeObject("RivalPath", nullptr, false);
             MakeObject("WP0", path, true)->SetPosition({0, 0, 0});
@@ -72,7 +72,7 @@ struct RivalRace : RouteFixture {
 };
 
 TEST(RivalBus, StandsUntilTheLevelIsConfirmedAndItsWheelsTurnOnlyUnderWay) {
-    RivalRace r;
+    RivalOnPath r;
     r.Run(3.0);
     EXPECT_FLOAT_EQ(r.RivalZ(), 0.0f) << "no head start while the description is read";
     EXPECT_FALSE(r.wheel->Enabled());
@@ -94,7 +94,7 @@ TEST(RivalBus, StandsUntilTheLevelIsConfirmedAndItsWheelsTurnOnlyUnderWay) {
 }
 
 TEST(RivalBus, SecondAtTheCheckItWaitsThereUntilThePlayersStopLetsBothGo) {
-    RivalRace r;
+    RivalOnPath r;
     // The player is counted first at the check, then pulls into the stop.
     r.Place(r.bus, r.check->Position());
     r.Place(r.bus, {-50, 0, 0});
@@ -102,12 +102,12 @@ TEST(RivalBus, SecondAtTheCheckItWaitsThereUntilThePlayersStopLetsBothGo) {
     ASSERT_TRUE(r.RunUntil([&] { return r.follower->IsPaused(); }, 10.0)) << "the check never met the rival";
     EXPECT_EQ(PosDetect::PosCount, 2);
     EXPECT_EQ(r.prefs.GetInt("lateArrival"), 0);
-    EXPECT_NEAR(r.RivalZ(), RivalRace::HeldBefore(kCheckZ, 2.0f), 0.5f);
+    EXPECT_NEAR(r.RivalZ(), RivalOnPath::HeldBefore(kCheckZ, 2.0f), 0.5f);
     r.Place(r.bus, r.stop.object->Position());
     ASSERT_TRUE(r.Frozen());
     const double arrived = r.Now();
     r.Run(5.0);
-    EXPECT_NEAR(r.RivalZ(), RivalRace::HeldBefore(kCheckZ, 2.0f), 0.5f) << "it waits for the player's stop";
+    EXPECT_NEAR(r.RivalZ(), RivalOnPath::HeldBefore(kCheckZ, 2.0f), 0.5f) << "it waits for the player's stop";
     ASSERT_TRUE(r.RunUntil([&] { return !r.follower->IsPaused(); }, 10.0));
     EXPECT_NEAR(r.Now() - arrived, 12.0, 0.1) << "let go with the player";
     // The stop was put away before it went on: passing its place is no arrival.
@@ -125,7 +125,7 @@ TEST(RivalBus, FirstAtTheStopItWaitsForItsPassengersOnlyWhileThePlayerIsNotLate)
     };
     for (const Case& c : {Case{"the player not yet late", false, true}, Case{"the player already late", true, false}}) {
         SCOPED_TRACE(c.what);
-        RivalRace r;
+        RivalOnPath r;
         r.Confirm();
         ASSERT_TRUE(r.RunUntil([&] { return PosDetect::PosCount == 1; }, 10.0)) << "the check never met the rival";
         EXPECT_FALSE(r.follower->IsPaused()) << "first at the check, it drives on";
@@ -139,7 +139,7 @@ TEST(RivalBus, FirstAtTheStopItWaitsForItsPassengersOnlyWhileThePlayerIsNotLate)
         r.Run(1.0);
         if (c.held) {
             EXPECT_TRUE(r.follower->IsPaused());
-            EXPECT_NEAR(r.RivalZ(), RivalRace::HeldBefore(kStopZ, 3.0f), 0.5f);
+            EXPECT_NEAR(r.RivalZ(), RivalOnPath::HeldBefore(kStopZ, 3.0f), 0.5f);
             ASSERT_TRUE(r.RunUntil([&] { return !r.follower->IsPaused(); }, 12.0));
         } else {
             EXPECT_FALSE(r.follower->IsPaused());

@@ -11,7 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 
-namespace vt {
+namespace vt::controls_test {
 namespace {
 
 constexpr double kPhysicsStep = 0.02;  // one frame of this length runs exactly one physics step
@@ -121,4 +121,4 @@ TEST(ControlsReset, PutsTheOverturnedPlayerBusBackOnItsWheels) {
 }
 
 }  // namespace
-}  // namespace vt
+}  // namespace vt::controls_test

@@ -10,7 +10,7 @@
 #include "presentation/SmoothFollow.h"
 #include "tests/unit/route/RouteFixture.h"
 
-namespace vt {
+namespace vt::doors_test {
 namespace {
 
 using testing::kStep;
@@ -273,4 +273,4 @@ TEST(TutorialSteps, ClosingItHandsTheScreenBack) {
 }
 
 }  // namespace
-}  // namespace vt
+}  // namespace vt::doors_test

@@ -5,7 +5,7 @@
 
 #include "SessionFixture.h"
 
-namespace vt {
+namespace vt::loop_messages_test {
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
@@ -105,4 +105,4 @@ TEST(LoopMessages, TheTaskMessageBelongsToTheLevel) {
 }
 
 }  // namespace
-}  // namespace vt
+}  // namespace vt::loop_messages_test

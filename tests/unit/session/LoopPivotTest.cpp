@@ -10,7 +10,7 @@
 
 #include "SessionFixture.h"
 
-namespace vt {
+namespace vt::loop_pivot_test {
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
@@ -99,4 +99,4 @@ TEST(LoopPivot, MissingPivotsOnlySpendTheKey) {
 }
 
 }  // namespace
-}  // namespace vt
+}  // namespace vt::loop_pivot_test

@@ -8,7 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
-namespace vt {
+namespace vt::menus_leave_and_hazards_test {
 namespace {
 
 constexpr double kStep = 0.02;  // one physics step a frame
@@ -106,4 +106,4 @@ TEST(MenusHazards, WaterAndPedestriansFailTheLevelOtherBodiesDoNot) {
 }
 
 }  // namespace
-}  // namespace vt
+}  // namespace vt::menus_leave_and_hazards_test

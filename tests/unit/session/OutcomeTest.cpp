@@ -8,7 +8,7 @@
 
 #include "SessionFixture.h"
 
-namespace vt {
+namespace vt::outcome_test {
 namespace {
 
 struct Session : testing::SessionFixture {
@@ -142,4 +142,4 @@ TEST(OutcomeMail, TheFeedbackLinkEscapesEverySpaceAsPercentTwenty) {
 }
 
 }  // namespace
-}  // namespace vt
+}  // namespace vt::outcome_test

@@ -9,7 +9,7 @@
 #include "SessionFixture.h"
 #include "services/AdsManager.h"
 
-namespace vt {
+namespace vt::videos_test {
 namespace {
 
 constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
@@ -227,4 +227,4 @@ TEST(CashRefill, TwoHundredBuysTheRefillAndOnlyAFullTankClosesThePopUp) {
 }
 
 }  // namespace
-}  // namespace vt
+}  // namespace vt::videos_test
