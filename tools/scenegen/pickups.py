@@ -58,7 +58,7 @@ def _gift(name, p, yaw):
 
 
 # The booth and boom stand this far past the checkpost's volume: the boom starts up as the bus
-# enters the volume and takes a second and a half, so a bus in town (up to 60 km/h) finds it up.
+# enters the volume and takes a second and a half, so even a bus at 100 km/h meets it well up.
 CHECKPOST_AHEAD = 26.0
 
 

@@ -87,7 +87,7 @@ def _passengers(name, count, x, z0, active):
 # middle, the motorway's to its right-hand lane.
 KERBS = {"city": (CITY_ROAD / 2, CITY_ROAD / 2, 0.14), "kestrune": (MOTORWAY / 2 + LANE, MOTORWAY / 2 - LANE, 0.0)}
 PLAYER_BUS = {"city": "bus", "kestrune": "motorwaybus"}
-RIDER_Y = -0.5          # the riders' feet below the bus's origin, on the road
+RIDER_Y = -0.3          # the riders' feet below the origin of a bus on its wheels: on the road
 RIDER_SPOT_IN = 1.6     # where they stand, this far in from the kerb: in front of the terminal
 RIDER_SPOT_AHEAD = 6.2  # along the bus from its middle, for the first; the rest behind, 1.2 apart
 
@@ -100,6 +100,8 @@ def _leaving(name, count, side, kerbs):
     g = _passengers(name, count, side * 2.2, 4.0, active=False)
     if kerbs is None:
         return g
+    for rider in g.children:
+        rider.pos = (rider.pos[0], RIDER_Y, rider.pos[2])
     left, right, pavement = kerbs
     lateral = side * ((right if side > 0 else left) + RIDER_SPOT_IN)
     for k, rider in enumerate(list(g.children)):
