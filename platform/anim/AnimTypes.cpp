@@ -178,6 +178,8 @@ void RegisterAnimTypes(TypeRegistry& types) {
                       if (!play) a.Stop();
                       else if (!a.IsPlaying()) a.Play();
                   })
+        // The clip it is on (the one a cross-fade goes to), read as a figure's state is.
+        .Property("clip", &Animation::CurrentClip, static_cast<void (Animation::*)(const std::string&)>(&Animation::Play))
         .Operation("Play", static_cast<void (Animation::*)(const std::string&)>(&Animation::Play))
         .Operation("Stop", &Animation::Stop);
 

@@ -475,7 +475,7 @@ def build(scene_kind):
     buses_root = Node("BusesToEnable")
     buses = []
     for name in BUS_NAMES:
-        b = Node(name, prefab="bus", tag="Player", active=False,
+        b = Node(name, prefab=vehicles.PLAYER_BUS[scene_kind], tag="Player", active=False,
                  pos=(start_point[0], wd.MARKER_HEIGHT, start_point[1]), rot=(0, start_yaw, 0))
         b.comp("PassengerTrigger",
                warmingPanel=hud.warmingPanel, MainBG=hud.MainBG, TimerBG=hud.TimerBG, CoinsBG=hud.CoinsBG,

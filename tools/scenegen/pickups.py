@@ -57,17 +57,45 @@ def _gift(name, p, yaw):
     return n
 
 
-def _checkpost(name, p, yaw, road_half):
+# The booth and boom stand this far past the checkpost's volume: the boom starts up as the bus
+# enters the volume and takes a second and a half, so even a bus at 100 km/h meets it well up.
+CHECKPOST_AHEAD = 26.0
+
+
+def _checkpost(name, points, s, road_half):
+    """A checkpost `s` metres along the route: its volume there, its booth and boom further on,
+    beside the road however it turns in between."""
+    p, yaw = g.along(points, s)
     n = Node(name, tag="checkpoint", pos=(p[0], 0, p[1]), rot=(0, yaw, 0))
     n.comp("BoxCollider", size=[2 * road_half, 4.0, 3.0], center=[0, 2.0, 0], isTrigger=True)
+    u = g.heading(yaw)
+    r = g.right_of(u)
+    q, yaw_q = g.along(points, s + CHECKPOST_AHEAD)
+    r_q = g.right_of(g.heading(yaw_q))
+
+    def beside(lateral, height):
+        """A point `lateral` metres right of the road's line where the booth stands, in the
+        checkpost's frame."""
+        d = g.sub(g.add(q, g.mul(r_q, lateral)), p)
+        return (d[0] * r[0] + d[1] * r[1], height, d[0] * u[0] + d[1] * u[1])
+
+    turn = yaw_q - yaw
     # Child 0 the boom, which lifts when its state machine is switched on; child 1 the red light,
-    # out once the bus has passed.
-    boom = n.child("Boom", pos=(road_half + 1.0, 1.2, 0))
+    # out once the bus has passed. The boom lies across the road from its post by the booth and
+    # swings up about that post, the way the toll barriers do.
+    reach = 2 * road_half + 1.0
+    boom = n.child("Boom", pos=beside(road_half + 1.0, 1.2), rot=(0, turn + 180, 0))
     boom.comp("Animator", enabled=False, controller={
         "entry": "Lift", "states": [{"name": "Lift", "clip": "BarrierUp", "length": 1.5}]})
-    lk.part(boom, "Pole", lk.BOX, [0.3, 4.5, 0.3], lk.BARRIER_RED, pos=(0, 2.0, 0))
-    lk.part(n, "StopLight", lk.SPHERE, [0.6, 0.6, 0.6], lk.TAIL_LIGHT, pos=(road_half + 2.5, 3.2, 0), emissive=True)
-    lk.part(n, "Booth", lk.BOX, [2.0, 2.6, 2.0], lk.FACADES[3], pos=(road_half + 2.5, 1.3, 0))
+    arm = boom.child("Arm")
+    arm.comp("BarrierLift", liftDegrees=80.0)
+    for k in range(7):
+        color = lk.BARRIER_RED if k % 2 == 0 else lk.WHITE
+        lk.part(arm, f"Stripe{k}", lk.BOX, [reach / 7, 0.3, 0.3], color, pos=((k + 0.5) * reach / 7, 0, 0))
+    lk.part(n, "StopLight", lk.SPHERE, [0.6, 0.6, 0.6], lk.TAIL_LIGHT, pos=beside(road_half + 2.5, 3.2),
+            emissive=True)
+    lk.part(n, "Booth", lk.BOX, [2.0, 2.6, 2.0], lk.FACADES[3], pos=beside(road_half + 2.5, 1.3), rot=(0, turn, 0))
+    lk.part(n, "Post", lk.BOX, [0.5, 1.4, 0.5], lk.METAL, pos=beside(road_half + 1.0, 0.7), rot=(0, turn, 0))
     return n
 
 
@@ -87,8 +115,7 @@ def add_pickups(grp, group, points, road_half):
     if group in CHECKPOSTS:
         parent = grp.child("Checkposts")
         for k, s in enumerate(CHECKPOSTS[group]):
-            p, yaw = g.along(points, s)
-            parent.add(_checkpost(f"Checkpost{k}", p, yaw, road_half))
+            parent.add(_checkpost(f"Checkpost{k}", points, s, road_half))
         laid["checkpoint"] = len(CHECKPOSTS[group])
     return laid
 

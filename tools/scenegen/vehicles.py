@@ -11,7 +11,7 @@ import math
 import geometry as g
 import looks as lk
 from scene import Node
-from world import add_visual, livery
+from world import CITY_ROAD, LANE, MOTORWAY, add_visual, livery
 
 BODY = [2.5, 2.8, 12.0]
 BODY_CENTER = [0, 2.0, 0]
@@ -82,6 +82,43 @@ def _passengers(name, count, x, z0, active):
     return g
 
 
+# How far the pavement lies from a held bus's line, to its left and to its right, and how high it
+# stands, in the scene each player's bus is made for: the city's routes keep to the street's
+# middle, the motorway's to its right-hand lane.
+KERBS = {"city": (CITY_ROAD / 2, CITY_ROAD / 2, 0.14), "kestrune": (MOTORWAY / 2 + LANE, MOTORWAY / 2 - LANE, 0.0)}
+PLAYER_BUS = {"city": "bus", "kestrune": "motorwaybus"}
+RIDER_Y = -0.3          # the riders' feet below the origin of a bus on its wheels: on the road
+RIDER_SPOT_IN = 1.6     # where they stand, this far in from the kerb: in front of the terminal
+RIDER_SPOT_AHEAD = 6.2  # along the bus from its middle, for the first; the rest behind, 1.2 apart
+
+
+def _leaving(name, count, side, kerbs):
+    """The riders who leave by one door: in a line by it, to walk off to the pavement by the
+    terminal when the stand lets them out, and to stand there. Their spots come out with them,
+    so they stay where the bus let them off wherever it goes next; each spot is where its rider
+    turns idle, so no one is still walking when they have arrived."""
+    g = _passengers(name, count, side * 2.2, 4.0, active=False)
+    if kerbs is None:
+        return g
+    for rider in g.children:
+        rider.pos = (rider.pos[0], RIDER_Y, rider.pos[2])
+    left, right, pavement = kerbs
+    lateral = side * ((right if side > 0 else left) + RIDER_SPOT_IN)
+    for k, rider in enumerate(list(g.children)):
+        spot = g.child(f"Spot{k}", tag="AnimChanger",
+                       pos=(lateral, RIDER_Y + pavement, RIDER_SPOT_AHEAD - 1.2 * k))
+        # Small, so a rider is all but on the spot when it turns idle.
+        spot.comp("BoxCollider", size=[0.1, 1.8, 0.1], center=[0, 0.9, 0], isTrigger=True)
+        rider.comp("BoxCollider", size=[0.6, 1.8, 0.6], center=[0, 0.9, 0], isTrigger=True)
+        rider.comp("Rigidbody", mass=70, isKinematic=True, useGravity=False)
+        rider.comp("Animation", clips=[{"name": "maleWalk", "length": 1.0, "wrap": "loop"},
+                                       {"name": "idle", "length": 2.0, "wrap": "loop"}],
+                   defaultClip="maleWalk", playAutomatically=True)
+        rider.comp("Passengers", des=spot)
+        rider.comp("ChangeAnim")
+    return g
+
+
 def wheel_look(wheel, diameter, width):
     """A tyre with its hub on a wheel object the vehicle turns: the wheel's x axis is its axle,
     and a cylinder stands along y, so the tyre lies on its side. The hub's bar shows the spin."""
@@ -126,10 +163,11 @@ def _bus_body(b, livery, player):
     return look
 
 
-def bus(name, *, player, on_path=None):
+def bus(name, *, player, on_path=None, scene_kind=None):
     """The bus as a prefab: `player` buses read the on-screen controls, opponents are driven.
     An opponent `on_path` (its speed in m/s) is carried along a waypoint path instead: a
-    kinematic body without a vehicle controller, whose wheels spin at that speed."""
+    kinematic body without a vehicle controller, whose wheels spin at that speed. A player's bus
+    is made for the scene it drives in (`scene_kind`), whose pavement its riders walk off to."""
     b = Node(name)
     explosion = b.child("Explosion", active=False, pos=(0, 2, 0))
     explosion.comp("ParticleEffect", duration=2.5, looping=False, playOnEnable=True, emissionRate=80)
@@ -137,8 +175,9 @@ def bus(name, *, player, on_path=None):
     doors.add(_door("RightDoor", "DoorOpenAnim", "AnimController" if player else None))
     doors.add(_door("LeftDoor", "DoorOpenLeft", "AnimController1" if player else None))
     b.add(_passengers("SeatedPassengers", 8, 0.6, 3.0, active=False))
-    b.add(_passengers("RightLeavingPassengers", 4, 2.2, 4.0, active=False))
-    b.add(_passengers("LeftLeavingPassengers", 4, -2.2, 4.0, active=False))
+    kerbs = KERBS[scene_kind] if player else None
+    b.add(_leaving("RightLeavingPassengers", 4, 1, kerbs))
+    b.add(_leaving("LeftLeavingPassengers", 4, -1, kerbs))
 
     if player:
         b.add(_passenger_view("PassengerCamRight", 1))

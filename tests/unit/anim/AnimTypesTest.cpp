@@ -93,8 +93,12 @@ TEST(AnimTypes, ClipsAndEffectsAreDrivenThroughTheRegistry) {
               Json::parse(R"([{"name": "Wave", "length": 2.0, "wrap": "loop"}])"));
     EXPECT_EQ(f.types.Find("Animation")->Operation("Play")->call(anim, "Wave"), "");
     EXPECT_TRUE(anim.IsPlaying("Wave"));
+    EXPECT_EQ(f.types.Of(anim)->Field("clip")->get(anim), "Wave") << "the clip it is on reads back";
     EXPECT_EQ(f.Set(anim, "isPlaying", false), "");
     EXPECT_FALSE(anim.IsPlaying());
+    EXPECT_EQ(f.types.Of(anim)->Field("clip")->get(anim), "") << "a stopped one is on no clip";
+    EXPECT_EQ(f.Set(anim, "clip", "Wave"), "");
+    EXPECT_TRUE(anim.IsPlaying("Wave")) << "setting the clip plays it";
 
     auto& smoke = f.engine.CreateObject("Smoke").AddComponent<ParticleEffect>();
     EXPECT_EQ(f.types.Find("ParticleEffect")->Operation("Stop")->call(smoke, nullptr), "");
