@@ -63,27 +63,33 @@ bool ParentsShown(const GameObject& o) {
     return true;
 }
 
+struct QuietLog {
+    Log log;
+    QuietLog() { log.SetSinks({}); }
+};
+
+// A scene built into an engine of its own, to be looked at and thrown away: the build is never
+// ended, so nothing of the scene wakes up, and what it would say goes nowhere.
+struct ScratchScene : QuietLog {
+    Engine engine;
+    explicit ScratchScene(const SceneFile& scene) : engine(log) {
+        engine.BeginBuild();
+        std::vector<SceneProblem> late;
+        scene.Build(engine, late);
+    }
+};
+
 // The chains of stops of a scene given by itself, which no level is known to show: every chain
 // it holds, from wherever it starts.
 void CheckStops(Checker& checker, const SceneFile& scene, const std::string& file) {
-    Log quiet;
-    quiet.SetSinks({});
-    Engine scratch(quiet);
-    scratch.BeginBuild();  // never ended: nothing of the scene wakes up
-    std::vector<SceneProblem> late;
-    scene.Build(scratch, late);
-    for (const StopFault& fault : StopChain::OfScene(scratch)) checker.Report(file + ": " + fault.Line());
+    ScratchScene scratch(scene);
+    for (const StopFault& fault : StopChain::OfScene(scratch.engine)) checker.Report(file + ": " + fault.Line());
 }
 
 // Every level of a mode, as the level session would set it up in the mode's gameplay scene.
 void CheckLevels(Checker& checker, int mode, const SceneFile& scene, const std::string& file) {
-    Log quiet;
-    quiet.SetSinks({});
-    Engine scratch(quiet);
-    scratch.BeginBuild();  // never ended: nothing of the scene wakes up
-    std::vector<SceneProblem> late;
-    scene.Build(scratch, late);
-    const GameManagerU* gm = scratch.FindObjectOfType<GameManagerU>(true);
+    ScratchScene scratch(scene);
+    const GameManagerU* gm = scratch.engine.FindObjectOfType<GameManagerU>(true);
     if (!gm) {
         checker.Report(file + ": " + ModeTitle(mode) + " is played in this scene (scene " +
                        std::to_string(GameplaySceneOf(mode)) + " of the build list), but no object has a GameManagerU");
