@@ -1,13 +1,33 @@
 #include "platform/paths/NavAgent.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/paths/NavMesh.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
 
 namespace vt {
+
+namespace {
+
+float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
+    glm::vec3 d = b - a;
+    d.y = 0.0f;
+    return glm::length(d);
+}
+
+std::string PointText(const glm::vec3& p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                  static_cast<double>(p.z));
+    return text;
+}
+
+}  // namespace
 
 void NavAgent::SetDestination(const glm::vec3& destination) {
     destination_ = destination;
@@ -16,17 +36,58 @@ void NavAgent::SetDestination(const glm::vec3& destination) {
 
 bool NavAgent::Arrived() const {
     if (!hasDestination_) return true;
-    glm::vec3 to = destination_ - Owner().Position();
-    to.y = 0.0f;
-    return glm::length(to) <= stoppingDistance;
+    const glm::vec3 at = Owner().Position();
+    if (GroundDistance(at, destination_) <= stoppingDistance) return true;
+    // A destination a little beside the road is reached at the road's nearest point to it.
+    return planned_ && !corners_.empty() && GroundDistance(at, corners_.back()) <= stoppingDistance;
+}
+
+std::vector<glm::vec3> NavAgent::PathCorners() const {
+    if (next_ >= corners_.size()) return {};
+    return {corners_.begin() + static_cast<std::ptrdiff_t>(next_), corners_.end()};
+}
+
+void NavAgent::Plan(const NavMesh& mesh) {
+    planned_ = true;
+    plannedFor_ = destination_;
+    NavPath path = mesh.FindPath(Owner().Position(), destination_);
+    corners_.clear();
+    next_ = 0;
+    if (!path.Found()) {
+        unreachable_ = std::string(NavPathStatusName(path.status));
+        GetEngine().GetLog().Write("NavAgent on \"" + Owner().Name() + "\": cannot reach " + PointText(destination_) +
+                                   ": " + unreachable_ + "; standing still");
+        return;
+    }
+    unreachable_.clear();
+    corners_ = std::move(path.corners);
+    // The first corner is where the agent stands.
+    next_ = corners_.size() > 1 ? 1 : 0;
 }
 
 void NavAgent::Update() {
-    if (!hasDestination_ || Arrived()) return;
+    if (!hasDestination_) return;
+    const NavMesh* mesh = GetEngine().FindService<NavMesh>();
+    if (!mesh || !mesh->Ready()) {
+        planned_ = false;
+        corners_.clear();
+        unreachable_.clear();
+        if (!Arrived()) StepTowards(destination_, stoppingDistance, false);
+        return;
+    }
+    if (!planned_ || GroundDistance(plannedFor_, destination_) > replanDistance) Plan(*mesh);
+    if (!unreachable_.empty() || corners_.empty() || Arrived()) return;
+    const glm::vec3 at = Owner().Position();
+    while (next_ + 1 < corners_.size() && GroundDistance(at, corners_[next_]) <= cornerRadius) ++next_;
+    const bool last = next_ + 1 == corners_.size();
+    StepTowards(corners_[next_], last ? stoppingDistance : 0.0f, true);
+}
+
+void NavAgent::StepTowards(const glm::vec3& target, float stopShort, bool keepOnLine) {
     const float dt = static_cast<float>(GetTime().DeltaTime());
     if (!(dt > 0.0f) || !(speed > 0.0f)) return;
     GameObject& o = Owner();
-    glm::vec3 to = destination_ - o.Position();
+    glm::vec3 to = target - o.Position();
     to.y = 0.0f;
     const float distance = glm::length(to);
     // Yaw only: the agent stays upright on slopes.
@@ -37,10 +98,11 @@ void NavAgent::Update() {
     while (turn > glm::pi<float>()) turn -= glm::two_pi<float>();
     while (turn < -glm::pi<float>()) turn += glm::two_pi<float>();
     const float maxTurn = glm::radians(angularSpeed) * dt;
-    turn = std::clamp(turn, -maxTurn, maxTurn);
-    const float yaw = heading + turn;
+    const float made = std::clamp(turn, -maxTurn, maxTurn);
+    const float yaw = heading + made;
     o.SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
-    const float step = std::min(speed * dt, distance - stoppingDistance);
+    float step = std::min(speed * dt, distance - stopShort);
+    if (keepOnLine) step *= std::max(0.0f, std::cos(turn - made));
     if (step > 0.0f) o.SetPosition(o.Position() + glm::vec3(std::sin(yaw), 0.0f, std::cos(yaw)) * step);
 }
 

@@ -27,6 +27,8 @@ void RegisterPathTypes(TypeRegistry& types) {
         .Field("speed", &NavAgent::speed)
         .Field("angularSpeed", &NavAgent::angularSpeed)
         .Field("stoppingDistance", &NavAgent::stoppingDistance)
+        .Field("replanDistance", &NavAgent::replanDistance)
+        .Field("cornerRadius", &NavAgent::cornerRadius)
         .Property("destination", &NavAgent::Destination, &NavAgent::SetDestination);
 }
 
