@@ -61,9 +61,10 @@ struct NavPath {
 //
 // The city's mesh is built from the scene's roads when the level has set its scene up
 // (GatherRoads then Build), not baked by the scene generator: the roads are already in the scene
-// as tagged boxes, which districts are shown differs from level to level, and the whole city
-// builds in well under a second (bench_nav), so a baked copy beside the scene would only be one
-// more file that can go stale.
+// as tagged boxes, which districts are shown differs from level to level (a baked mesh would need
+// one per set of districts), and the whole city with every district builds in under half a
+// second on the release build (bench_nav), a cost paid once at a level's start; a baked copy
+// beside the scene would only be one more file that can go stale.
 class NavMesh {
 public:
     NavMesh();
