@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -14,7 +19,7 @@
 #include "app/GameKeys.h"
 #include "app/LevelChoice.h"
 #include "platform/audio/SdlAudioOutput.h"
-#include "platform/audio/Synth.h"
+#include "platform/audio/ClipSynthesizer.h"
 #include "platform/input/InputMapper.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/FrameStats.h"
@@ -40,6 +45,35 @@ constexpr int kObjectCountEvery = 30;
 const char* ModeName(int mode) { return mode == 1 ? "Classic" : mode == 2 ? "Highway" : "Multiplayer"; }
 
 double Millis(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Seconds since the process was started by the system (loading the libraries included), or -1
+// where the system does not say.
+double SinceLaunch() {
+    std::FILE* stat = std::fopen("/proc/self/stat", "r");
+    if (!stat) return -1.0;
+    char line[1024] = {};
+    const std::size_t read = std::fread(line, 1, sizeof line - 1, stat);
+    std::fclose(stat);
+    // The command's name may hold spaces and brackets: the fields that count follow the last ')'.
+    const char* rest = std::strrchr(line, ')');
+    if (read == 0 || !rest) return -1.0;
+    unsigned long long started = 0;
+    // After the name come the state (field 3) and eighteen numbers up to the start time (22).
+    if (std::sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                    &started) != 1)
+        return -1.0;
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - static_cast<double>(started) / ticks;
+}
+
+std::string FormatMillis(double seconds) {
+    if (seconds < 0.0) return "(unknown)";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f ms", seconds * 1000.0);
+    return text;
+}
 
 // The screen size the game reads and sets (Application) kept in step with the window: the
 // game's wishes applied, the player's resizing reported.
@@ -122,9 +156,15 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
         out << "vantrell: the renderer could not start: " << error << "\n";
         return 1;
     }
-    for (const std::string& problem : SynthesizeClips(app.GetAudio().Clips())) app.GetLog().Write(problem);
+    // The clips are made after the first frame is on the screen, on threads of their own; each is
+    // heard from the frame its samples are handed over.
+    std::optional<ClipSynthesizer> synthesizer;
+    // Opening the sound device can take a tenth of a second (longer where there is no card and
+    // the drivers are tried in turn); nothing is heard before the clips are made anyway.
     SdlAudioOutput sound(app.GetAudio(), engine);
-    sound.Open();
+    sound.onSilentClip = [&synthesizer](const AudioClip& clip) {
+        if (synthesizer) synthesizer->Want(clip.name);
+    };
 
     DebugOverlay overlay;
     GraphicsQuality quality = ReadQuality(prefs);
@@ -179,6 +219,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
             if (!autopilot) out << "vantrell: no autopilot: " << error << "\n";
             autopilotPending = false;
         }
+        if (synthesizer) synthesizer->Pump();
         sound.Update();
         const auto logicEnd = std::chrono::steady_clock::now();
 
@@ -206,6 +247,12 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
         window->Swap();
         if (bench) gl::Finish();
         const auto frameEnd = std::chrono::steady_clock::now();
+        if (frame == 1) {
+            app.GetLog().Write("first frame drawn " + FormatMillis(SinceLaunch()) + " after launch");
+            sound.Open();
+            synthesizer.emplace(app.GetAudio().Clips());
+            for (const std::string& problem : synthesizer->Notes()) app.GetLog().Write(problem);
+        }
 
         if (bench && frame > kWarmUpFrames) {
             frameTimes.push_back(Millis(frameEnd - frameStart));

@@ -223,6 +223,7 @@ void SdlAudioOutput::Mirror(SourceState& state, AudioSource& source, double dt) 
     const bool playing = source.IsPlaying() || source.IsPaused();
     const AudioClipRef& clip = source.clip;
     const float gain = source.EffectiveGain();
+    if (playing && clip && !clip->samples && onSilentClip) onSilentClip(*clip);
     if (!playing || !clip || !clip->samples || clip->samples->empty() || clip->sampleRate <= 0) {
         if (state.channel >= 0) Free(state.channel);
         state.channel = -1;
@@ -290,6 +291,7 @@ void SdlAudioOutput::MirrorShots(SourceState& state, AudioSource& source, bool h
     const AudioClipRef& clip = source.LastOneShot();
     while (state.shots.size() < count && clip) {
         int channel = -1;
+        if (!clip->samples && onSilentClip) onSilentClip(*clip);
         if (clip->samples && !clip->samples->empty() && clip->sampleRate > 0) {
             channel = Acquire();
             if (channel >= 0 && !Start(channel, *clip, 0.0, gain, source.pitch, false, held)) channel = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,10 @@ public:
     // Every voice plays at this share of its level: the clips are made near full scale, and
     // music, an engine and a horn together would clip without the room.
     static constexpr float kHeadroom = 0.5f;
+
+    // Told, every frame, of each clip a source plays that has no samples yet, so that whoever
+    // makes them can make that one first.
+    std::function<void(const AudioClip&)> onSilentClip;
 
     // Open on some driver, the dummy included.
     bool IsOpen() const { return open_; }

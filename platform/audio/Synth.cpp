@@ -4,12 +4,12 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <atomic>
 #include <numbers>
 #include <thread>
 #include <utility>
 
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/ClipSynthesizer.h"
 #include "platform/audio/SynthDsp.h"
 #include "platform/audio/SynthMusic.h"
 
@@ -495,32 +495,9 @@ std::vector<std::int16_t> Synthesize(SoundRecipe recipe, double seconds, std::ui
 }
 
 std::vector<std::string> SynthesizeClips(AudioClips& clips) {
-    std::vector<std::string> notes;
-    std::vector<AudioClip> made;
-    for (const std::string& name : clips.Names()) {
-        if (RecipeFor(name) == SoundRecipe::Neutral)
-            notes.push_back("audio: no recipe for clip \"" + name + "\"; it plays a soft chime");
-        made.push_back(*clips.Find(name));
-    }
-    // The clips are made side by side: the music loops are most of the start-up's work, and
-    // every clip comes out the same whichever thread made it.
-    std::vector<std::vector<std::int16_t>> samples(made.size());
-    std::atomic<std::size_t> next{0};
-    {
-        const std::size_t count = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, made.size());
-        std::vector<std::jthread> workers;
-        for (std::size_t w = 0; w < count; ++w)
-            workers.emplace_back([&] {
-                for (std::size_t i = next++; i < made.size(); i = next++)
-                    samples[i] = Synthesize(RecipeFor(made[i].name), made[i].length, SeedFor(made[i].name));
-            });
-    }
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        made[i].samples = std::make_shared<const std::vector<std::int16_t>>(std::move(samples[i]));
-        made[i].sampleRate = kSynthSampleRate;
-        clips.Add(std::move(made[i]));
-    }
-    return notes;
+    ClipSynthesizer synthesizer(clips, std::max(1u, std::thread::hardware_concurrency()));
+    synthesizer.Finish();
+    return synthesizer.Notes();
 }
 
 }  // namespace vt

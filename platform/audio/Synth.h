@@ -46,8 +46,8 @@ std::vector<std::int16_t> Synthesize(SoundRecipe recipe, double seconds, std::ui
 // the numbered horns are three different horns), anything else is a hash of the name.
 std::uint32_t SeedFor(std::string_view clipName);
 
-// Gives every clip in the library its samples (replacing each clip, so do this before scenes
-// load). Returns a line for every clip whose name matched no recipe; the caller logs them as it
+// Gives every clip in the library its samples and returns once they all have them (a window
+// that must not wait uses ClipSynthesizer). Returns a line for every clip whose name matched no recipe; the caller logs them as it
 // logs the clip list's problems.
 std::vector<std::string> SynthesizeClips(AudioClips& clips);
 

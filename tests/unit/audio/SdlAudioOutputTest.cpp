@@ -151,6 +151,34 @@ TEST(SdlAudioOutput, PlaysAndStopsAClipOnTheDummyDriver) {
     EXPECT_LT(Rms(f.Listen(2048)), 1.0);
 }
 
+// The synthesizer hands a clip its samples while scenes already run: a music source that started
+// on the silent clip is heard as soon as they arrive, and until then the output asks for them.
+TEST(SdlAudioOutput, AClipGivenItsSamplesLateIsHeardFromThenOn) {
+    OutputFixture f;
+    std::vector<std::string> asked;
+    f.out.onSilentClip = [&](const AudioClip& clip) { asked.push_back(clip.name); };
+    AudioSource& s = f.Source("Radio", f.audio->Clips().Add("LateTone", 1.0));
+    s.loop = true;
+    f.Frame();
+    EXPECT_TRUE(asked.empty()) << "a source that does not play asks for nothing";
+
+    s.Play();
+    f.Frame();
+    f.Frame();
+    EXPECT_EQ(asked, (std::vector<std::string>{"LateTone", "LateTone"}));
+    EXPECT_EQ(f.out.ChannelOf(s), -1);
+    EXPECT_LT(Rms(f.Listen(2048)), 1.0);
+
+    const AudioClip tone = Tone("LateTone");
+    ASSERT_TRUE(f.audio->Clips().SetSamples("LateTone", tone.samples, tone.sampleRate));
+    asked.clear();
+    f.Frame();
+    EXPECT_GE(f.out.ChannelOf(s), 0) << "the clip the source already holds now has samples";
+    EXPECT_TRUE(asked.empty());
+    EXPECT_NEAR(Rms(f.Listen()), SdlAudioOutput::kHeadroom * 16383.0 / std::sqrt(2.0), 100.0);
+    EXPECT_FALSE(f.audio->Clips().SetSamples("NoSuchClip", tone.samples, tone.sampleRate));
+}
+
 TEST(SdlAudioOutput, WithNoSoundCardItFallsBackToTheDummyDriver) {
     ASSERT_EQ(setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1), 0);
     AudioFixture f;
