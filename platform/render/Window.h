@@ -63,6 +63,10 @@ private:
     bool fullscreen_ = false;
     int windowedWidth_ = 1280;
     int windowedHeight_ = 720;
+    int windowedX_ = 0;
+    int windowedY_ = 0;
+    // Full screen made by hand, where no window manager carries out the request.
+    bool coveringDisplay_ = false;
     void* lastFrame_ = nullptr;  // the OpenGL fence behind the last frame swapped
 };
 
