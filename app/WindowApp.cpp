@@ -22,6 +22,7 @@
 #include "platform/audio/ClipSynthesizer.h"
 #include "platform/input/InputMapper.h"
 #include "platform/render/DebugOverlay.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/GlUtil.h"
 #include "app/WindowSettings.h"
@@ -174,6 +175,12 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
     input.onToggleOverlay = [&] { overlay.Toggle(); };
     BindGameKeys(input, engine);
 
+    // A window nobody can see faster than its display refreshes is drawn no faster: vsync where
+    // the swap honours it, a sleep where it does not (a virtual X server, some drivers). Runs that
+    // measure or take pictures go flat out.
+    SDL_DisplayMode mode{};
+    FramePacer pacer(SDL_GetWindowDisplayMode(window->Sdl(), &mode) == 0 ? mode.refresh_rate : 0);
+
     const bool drive = options.autopilot || bench;
     bool autopilotPending = drive;
     Handle<ComputerDriver> autopilot;
@@ -246,6 +253,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
         }
         window->Swap();
         if (bench) gl::Finish();
+        if (!fixedStep) pacer.EndFrame();
         const auto frameEnd = std::chrono::steady_clock::now();
         if (frame == 1) {
             app.GetLog().Write("first frame drawn " + FormatMillis(SinceLaunch()) + " after launch");
