@@ -140,6 +140,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
     Window::Settings settings;
     settings.state = fixedStep ? WindowState{} : ReadWindowState(prefs);
     settings.vsync = !bench;
+    settings.mustBeSeen = !fixedStep;
     std::unique_ptr<Window> window = Window::Open(settings, error);
     if (!window) {
         noWindow = error;

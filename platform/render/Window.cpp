@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -41,11 +43,28 @@ bool WindowManagerRunning(SDL_Window* window) {
 #endif
 }
 
+bool ShowsNothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool VideoDriverAskedFor() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && *asked;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL could not start its video (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // With no display SDL falls back by itself on drivers that show nothing: a game nobody can
+    // see would run on at full speed. Only a run that asked for one of them (SDL_VIDEODRIVER)
+    // or needs no eyes (a picture, a measurement) may have it.
+    if (settings.mustBeSeen && ShowsNothing(SDL_GetCurrentVideoDriver()) && !VideoDriverAskedFor()) {
+        error = "nothing to show a window on (no DISPLAY or WAYLAND_DISPLAY)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

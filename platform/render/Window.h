@@ -20,6 +20,8 @@ public:
         std::string title = "Vantrell";
         WindowState state;
         bool vsync = true;
+        // A window for a person: refused where SDL could only open one that nobody sees.
+        bool mustBeSeen = false;
     };
 
     // Null with the reason when there is no display or no OpenGL 3.3 to be had.

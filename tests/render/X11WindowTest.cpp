@@ -73,10 +73,18 @@ glm::ivec2 XSize(Window& window) {
     return {attributes.width, attributes.height};
 }
 
-// Events for a while, so the server's answers to the size changes come in.
-void Settle(Window& window) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < until) {
+// Events until the X server says the window has the size (its answers to size changes come in
+// as events), or five seconds: a loaded machine can be slow to answer.
+void Settle(Window& window, glm::ivec2 size) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) window.Handle(e);
+        if (XSize(window) == size && window.DrawableSize() == size) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < until);
+    // A few more rounds, so a size that would still change has the chance to.
+    for (int i = 0; i < 5; ++i) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) window.Handle(e);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -97,17 +105,17 @@ TEST(WindowWithoutWindowManager, FullScreenCoversTheDisplayAndComesBack) {
         auto window = Window::Open(settings, error);
         ASSERT_TRUE(window) << error;
         if (!startFull) {
-            Settle(*window);
+            Settle(*window, {800, 600});
             EXPECT_EQ(XSize(*window), glm::ivec2(800, 600));
             window->ToggleFullscreen();
         }
-        Settle(*window);
+        Settle(*window, {kScreenW, kScreenH});
         EXPECT_TRUE(window->Fullscreen());
         EXPECT_EQ(XSize(*window), glm::ivec2(kScreenW, kScreenH)) << "the window covers the display";
         EXPECT_EQ(window->DrawableSize(), XSize(*window)) << "the frame is drawn at the size shown";
 
         window->ToggleFullscreen();
-        Settle(*window);
+        Settle(*window, {800, 600});
         EXPECT_FALSE(window->Fullscreen());
         EXPECT_EQ(XSize(*window), glm::ivec2(800, 600)) << "back at the windowed size";
         EXPECT_EQ(window->DrawableSize(), XSize(*window));
