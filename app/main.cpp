@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     std::string prefsKey;
     prefsCmd->add_option("KEY", prefsKey, "one key to print");
 
-    auto* scriptCmd = cli.add_subcommand("script", "run test scripts headless (see HARNESS.md in the docs)");
+    auto* scriptCmd = cli.add_subcommand("script", "run test scripts headless (the language: docs/script-language.md)");
     std::vector<std::string> scripts;
     vt::ScriptOptions scriptOptions;
     std::string scriptPrefs, scriptScenes;
