@@ -1,5 +1,7 @@
 #include "route/get_distance.h"
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/paths/PathFollower.h"
@@ -39,21 +41,34 @@ GameObject* get_distance::Player() {
 }
 
 void get_distance::OnTriggerEnter(Collider& other) {
-    const GameObject& body = other.Owner();
-    // Its own volumes ride along with it: touching them is no reason to stop.
-    const bool blocked = body.CompareTag("PlayerTrafic") || (body.CompareTag("trafic") && !PartOf(body, Vehicle()));
-    if (!blocked) return;
+    if (!Blocks(other)) return;
     HaltVehicle(Vehicle());
-    // A release still pending from the last blocker would drive it into this one.
+    blockers_.emplace_back(other);
+    // Something new in the way: the last one's leaving no longer counts, and a release still
+    // pending from it would drive the car into this one.
+    ExitBusCollider = false;
     CancelInvoke("Resume");
 }
 
 void get_distance::OnTriggerExit(Collider& other) {
+    if (!Blocks(other)) return;
+    std::erase_if(blockers_, [&](const Handle<Collider>& b) { return !b || b.Get() == &other; });
+    // With two in the way, the first one leaving does not clear the road.
+    if (blockers_.empty()) ExitBusCollider = true;
+}
+
+// The bus's volume, or another car's: its own volumes ride along with it and are no reason to
+// stop.
+bool get_distance::Blocks(Collider& other) const {
     const GameObject& body = other.Owner();
-    if (body.CompareTag("PlayerTrafic") || body.CompareTag("trafic")) ExitBusCollider = true;
+    return body.CompareTag("PlayerTrafic") || (body.CompareTag("trafic") && !PartOf(body, Vehicle()));
 }
 
 void get_distance::Update() {
+    // A blocker destroyed inside the sensor has left it too.
+    if (!blockers_.empty() && std::erase_if(blockers_, [](const Handle<Collider>& b) { return !b; }) &&
+        blockers_.empty())
+        ExitBusCollider = true;
     if (!ExitBusCollider || IsInvoking("Resume")) return;
     const GameObject* player = Player();
     if (!player) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Handle.h"
 
@@ -12,6 +14,7 @@ class GameObject;
 // bus ("PlayerTrafic") or another car ("trafic") comes into it, and it drives on once what
 // blocked it has gone and the bus is at least `distance` away: a car that stopped for a car
 // ahead still waits while the bus is close, so that it does not pull out beside or into it.
+// The way counts as clear only once everything that came into the sensor has left it.
 class get_distance : public Component {
 public:
     static constexpr double kResumeDelay = 0.5;  // seconds of game time
@@ -33,6 +36,9 @@ public:
 private:
     GameObject* Player();
     GameObject& Vehicle() const;
+    bool Blocks(Collider& other) const;
+
+    std::vector<Handle<Collider>> blockers_;  // in its sensor now
 };
 
 }  // namespace vt
