@@ -42,8 +42,9 @@ from world import CITY_RADIUS, LANE, add_visual
 BLOCKS = {
     # Classic 8, west along the street at z 200 and south down the avenue at x -200: the block
     # south-east of the bend brings the oncoming cars of both streets, the one north of the
-    # street and the one west of the avenue the cars going the bus's way.
-    7: [(-200, 0, 0, 200), (-200, 0, 200, 400), (-400, -200, 0, 200)],
+    # street and the one west of the avenue the cars going the bus's way; the two blocks east
+    # of the first crossing do the same along the street where the bus sets off.
+    7: [(-200, 0, 0, 200), (-200, 0, 200, 400), (-400, -200, 0, 200), (0, 200, 0, 200), (0, 200, 200, 400)],
 }
 CARS_PER_LOOP = 6
 SPEED = 8.0             # m/s, about 29 km/h: town traffic, slower than a bus driven well
