@@ -17,6 +17,9 @@ A car carries:
 - a `BackTrigger` zone just behind it, so a car that has come up too close (let go by one rule
   while the car ahead still stands) waits there until the one ahead moves off.
 
+A level may also have a parked car: it pulls up along the kerb and a `Trig` at its parking place
+stops it there for good.
+
 The player's bus carries (bus_zones):
 - "PlayerTrafic", a volume as long as the bus and the width of the road: a car coming towards
   the bus, or one the bus draws level with, stops short of it and waits until the bus is well
@@ -46,6 +49,11 @@ BLOCKS = {
     # of the first crossing do the same along the street where the bus sets off.
     7: [(-200, 0, 0, 200), (-200, 0, 200, 400), (-400, -200, 0, 200), (0, 200, 0, 200), (0, 200, 200, 400)],
 }
+# Route group -> a kerbside parking place: the car's way along the kerb (from x, to x, at z) and
+# where the place is. In the kerb lane, between the lane of the cars going round and the
+# pavement, so that neither they nor the bus are in its way.
+PARKING = {7: ((70.0, -60.0, 200 + LANE + 2.4), 30.0)}
+BAY = [5.0, 2.6]        # the place across the way (x) and along it: the car's front meets it
 CARS_PER_LOOP = 6
 SPEED = 8.0             # m/s, about 29 km/h: town traffic, slower than a bus driven well
 DISTANCE = 30.0         # metres the bus must be away before a car that stopped drives on
@@ -95,19 +103,13 @@ def _car_look(c, colour):
                 emissive=True)
 
 
-def _car(name, path, start, yaw, colour):
-    w, h, length = CAR
+def _car_body(name, path, start, yaw, colour, loop):
+    """A path car's body, wheels and looks, on its follower."""
+    h = CAR[1]
     c = Node(name, tag="car1", pos=(start[0], 0, start[1]), rot=(0, yaw, 0))
     c.comp("BoxCollider", size=CAR, center=[0, h / 2, 0])
     c.comp("Rigidbody", mass=1200, isKinematic=True, useGravity=False)
-    c.comp("PathFollower", speed=SPEED, loop=True, faceAlongPath=True, playOnEnable=True, snapToStart=True, path=path)
-    c.comp("get_distance", distance=DISTANCE)
-    sensor = c.child("Sensor")
-    sensor.comp("BoxCollider", size=[SENSOR_WIDTH, h, SENSOR_AHEAD], center=[0, h / 2, length / 2 + SENSOR_AHEAD / 2],
-                isTrigger=True)
-    _riding_volume(c, "Trafic", "trafic", CAR, [0, h / 2, 0])
-    _riding_volume(c, "BackZone", None, [w, h, BACK_ZONE], [0, h / 2, -length / 2 - GAP - BACK_ZONE / 2]) \
-        .comp("BackTrigger")
+    c.comp("PathFollower", speed=SPEED, loop=loop, faceAlongPath=True, playOnEnable=True, snapToStart=True, path=path)
     wheels = c.child("Wheels")
     spin = SPEED / (2 * math.pi * WHEEL_RADIUS) * 360.0
     for wname, x, z in (("FrontLeft", -0.8, 1.35), ("FrontRight", 0.8, 1.35), ("RearLeft", -0.8, -1.35),
@@ -117,6 +119,36 @@ def _car(name, path, start, yaw, colour):
         vehicles.wheel_look(wheel, WHEEL_RADIUS * 2, 0.22)
     _car_look(c, colour)
     return c
+
+
+def _car(name, path, start, yaw, colour):
+    w, h, length = CAR
+    c = _car_body(name, path, start, yaw, colour, loop=True)
+    c.comp("get_distance", distance=DISTANCE)
+    sensor = c.child("Sensor")
+    sensor.comp("BoxCollider", size=[SENSOR_WIDTH, h, SENSOR_AHEAD], center=[0, h / 2, length / 2 + SENSOR_AHEAD / 2],
+                isTrigger=True)
+    _riding_volume(c, "Trafic", "trafic", CAR, [0, h / 2, 0])
+    _riding_volume(c, "BackZone", None, [w, h, BACK_ZONE], [0, h / 2, -length / 2 - GAP - BACK_ZONE / 2]) \
+        .comp("BackTrigger")
+    return c
+
+
+def _parking(traffic, paths, group):
+    """A car that pulls up at the kerb ahead of the bus's start and stays parked there: its way
+    runs on along the kerb, and the parking place's `Trig` stops it for good as it gets there."""
+    spot = PARKING.get(group)
+    if not spot:
+        return
+    (x_from, x_to, z), bay_x = spot
+    path = paths.child("Parking")
+    path.child("WP0", pos=(x_from, 0, z))
+    path.child("End", pos=(x_to, 0, z))
+    car = traffic.add(_car_body("ParkingCar", path, (x_from, z), g.yaw_of(x_to - x_from, 0), lk.rgb(0.9, 0.9, 0.85),
+                                loop=False))
+    bay = traffic.child("ParkingPlace", pos=(bay_x, 0, z))
+    bay.comp("BoxCollider", size=[BAY[0], CAR[1], BAY[1]], center=[0, CAR[1] / 2, 0], isTrigger=True)
+    bay.comp("Trig", cars=[car], Carscount=1)
 
 
 def add_traffic(grp, group):
@@ -140,6 +172,7 @@ def add_traffic(grp, group):
             start, yaw = g.along(points, 0.0)
             traffic.add(_car(f"Car{k}", path, start, yaw, COLOURS[k % len(COLOURS)]))
             k += 1
+    _parking(traffic, paths, group)
 
 
 def bus_zones(b):
