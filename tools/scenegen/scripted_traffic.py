@@ -63,6 +63,9 @@ SENSOR_WIDTH = 2.0
 BACK_ZONE = 2.5         # metres behind it that its back zone covers
 GAP = 0.1               # between a car's body and its back zone, so the zone never meets its own car
 WHEEL_RADIUS = 0.35
+# The middle of a car's volumes above the road: they stand a little clear of it, so that none of
+# them touches the road itself and the physics has no pair to keep for it at every step.
+MID = CAR[1] / 2 + 0.15
 COLOURS = [lk.rgb(0.78, 0.12, 0.12), lk.rgb(0.15, 0.32, 0.72), lk.rgb(0.92, 0.92, 0.90), lk.rgb(0.20, 0.55, 0.30),
            lk.rgb(0.95, 0.75, 0.15), lk.rgb(0.35, 0.35, 0.38), lk.rgb(0.55, 0.20, 0.55)]
 
@@ -107,7 +110,7 @@ def _car_body(name, path, start, yaw, colour, loop):
     """A path car's body, wheels and looks, on its follower."""
     h = CAR[1]
     c = Node(name, tag="car1", pos=(start[0], 0, start[1]), rot=(0, yaw, 0))
-    c.comp("BoxCollider", size=CAR, center=[0, h / 2, 0])
+    c.comp("BoxCollider", size=CAR, center=[0, MID, 0])
     c.comp("Rigidbody", mass=1200, isKinematic=True, useGravity=False)
     c.comp("PathFollower", speed=SPEED, loop=loop, faceAlongPath=True, playOnEnable=True, snapToStart=True, path=path)
     wheels = c.child("Wheels")
@@ -126,10 +129,11 @@ def _car(name, path, start, yaw, colour):
     c = _car_body(name, path, start, yaw, colour, loop=True)
     c.comp("get_distance", distance=DISTANCE)
     sensor = c.child("Sensor")
-    sensor.comp("BoxCollider", size=[SENSOR_WIDTH, h, SENSOR_AHEAD], center=[0, h / 2, length / 2 + SENSOR_AHEAD / 2],
+    sensor.comp("BoxCollider", size=[SENSOR_WIDTH, h, SENSOR_AHEAD], center=[0, MID, length / 2 + SENSOR_AHEAD / 2],
                 isTrigger=True)
-    _riding_volume(c, "Trafic", "trafic", CAR, [0, h / 2, 0])
-    _riding_volume(c, "BackZone", None, [w, h, BACK_ZONE], [0, h / 2, -length / 2 - GAP - BACK_ZONE / 2]) \
+    # A touch inside the body, so that it meets the body but not the sensor or the back zone.
+    _riding_volume(c, "Trafic", "trafic", [w - 0.1, h - 0.1, length - 0.1], [0, MID, 0])
+    _riding_volume(c, "BackZone", None, [w, h, BACK_ZONE], [0, MID, -length / 2 - GAP - BACK_ZONE / 2]) \
         .comp("BackTrigger")
     return c
 
