@@ -3,6 +3,7 @@
 #include "platform/runtime/Reflection.h"
 #include "route/PassengerTrigger.h"
 #include "route/RouteStatics.h"
+#include "route/ScriptedTrafficTypes.h"
 #include "route/StopTypes.h"
 #include "route/WheelRotation.h"
 
@@ -90,6 +91,8 @@ void RegisterRouteTypes(TypeRegistry& types, StaticFields& statics) {
     statics.Bind("PosDetect1.PosBoolForAIBus_1", &PosDetect1::PosBoolForAIBus_1);
     statics.Bind("Refuel1.refillBool", &Refuel1::refillBool);
     RegisterStopTypes(types, statics);
+    // The scripted traffic's zones, keepers and finish line.
+    RegisterScriptedTrafficTypes(types);
 }
 
 void ResetRouteStatics() {

@@ -121,7 +121,9 @@ void RegisterPhysicsTypes(TypeRegistry& types) {
         .Field("minimumCornerSpeed", &ComputerDriver::minimumCornerSpeed).Range(0, 1000)
         .Field("loop", &ComputerDriver::loop)
         .Field("fromFirstWaypoint", &ComputerDriver::fromFirstWaypoint)
-        .Field("startsEngine", &ComputerDriver::startsEngine);
+        .Field("startsEngine", &ComputerDriver::startsEngine)
+        .Field("lookAhead", &ComputerDriver::lookAhead).Range(0, 500)
+        .Field("followGap", &ComputerDriver::followGap).Range(0, 100);
 }
 
 }  // namespace vt

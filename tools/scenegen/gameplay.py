@@ -6,6 +6,7 @@ import geometry as g
 import pickups
 import rival
 import roadside
+import scripted_traffic
 import stops
 import ui
 import texts
@@ -456,6 +457,7 @@ def build(scene_kind):
                 pickups.add_pickups(grp, k, w.levels[k].points, wd.CITY_ROAD / 2)
                 pickups.add_roadside(grp, k, w.levels[k].points, max(road.left, road.right))
                 roadside.add_road_content(grp, k, w.levels[k].points, road)
+                scripted_traffic.add_traffic(grp, k)
     roots.append(levels)
 
     positions = Node("playerPositions")

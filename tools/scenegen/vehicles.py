@@ -10,6 +10,7 @@ import math
 
 import geometry as g
 import looks as lk
+import scripted_traffic
 from scene import Node
 from world import CITY_ROAD, LANE, MOTORWAY, add_visual, livery
 
@@ -222,6 +223,7 @@ def bus(name, *, player, on_path=None, scene_kind=None):
         # back at it. It rides on the bus, so it frames the bus wherever the race ends.
         finish_pos = (-6.0, 3.5, 13.0)
         b.child("FinishCam", pos=finish_pos, rot=g.aim(finish_pos, (0.0, 2.0, 0.0))).comp("FinishCam")
+        scripted_traffic.bus_zones(b)
     return b
 
 
