@@ -120,7 +120,7 @@ def _not_a_level(parent, name):
     return n
 
 
-def level_lists(canvas):
+def level_lists(canvas, hub):
     holder = ui.panel(canvas, "LevelSelectionPanel", active=False, color=BACKDROP)
     classic, c_buttons, c_pics = _level_list(holder, "LevelSelectionPremiumPanel", "Classic", CLASSIC,
                                              "LevelSelection1.CallingMethod", CLASSIC_WIDTH, (300, 420),
@@ -138,13 +138,13 @@ def level_lists(canvas):
     glow = ui.image(highway, "Glow", size=(250, 450), color=[1, 1, 1, 0.15], active=False, touch=False)
     spare = holder.child("NotALevel", active=False)
     zero = [_not_a_level(spare, f"Level0{k}") for k in range(3)]
-    holder.comp("LevelSelection1", Levels=[zero[0]] + c_buttons, LevelsHighwayMode=[zero[1]] + h_buttons,
+    hub.comp("LevelSelection1", Levels=[zero[0]] + c_buttons, LevelsHighwayMode=[zero[1]] + h_buttons,
                 LevelsMultiMode=[zero[2]] + m_buttons, GlowHighwayMode=glow, UpdatedIntHighwayMode=HIGHWAY,
                 LevelImagesClassic=[zero[0]] + c_pics, LevelImagesHighway=[zero[1]] + h_pics,
                 LevelImagesMultiplayer=[zero[2]] + m_pics)
     # The single 20-level list stays out of the menu's flow; the music of the gameplay scene reads
     # its current level.
-    holder.child("SingleList").comp("LevelSelectionDemo")
+    hub.comp("LevelSelectionDemo")
     return {"LevelSelectionPanel": holder, "LevelSelectionPremiumPanel": classic,
             "LevelSelectionSuperPremium": highway, "LevelSelectionMultiplayer": multi}
 
@@ -183,7 +183,7 @@ def store_scene():
     return root, models, tyres
 
 
-def store_panel(canvas, models, tyres, store_root, close_handler):
+def store_panel(canvas, hub, models, tyres, store_root, close_handler):
     panel = ui.panel(canvas, "StorePanel", active=False, color=None)
     top = ui.group(panel, "TopBar", pos=(0, -60), size=(0, 100), anchor=ui.TOP)
     top.components[-1]["fields"].update(anchorMin=[0, 1], anchorMax=[1, 1], sizeDelta=[0, 100])
@@ -239,7 +239,7 @@ def store_panel(canvas, models, tyres, store_root, close_handler):
     ui.button(qbox, "Close", "Let's go", pos=(0, -150), size=(340, 100), color=ui.GREEN,
               on_click=[ui.handler("StoreManager.CloseStorePromo")])
 
-    panel.comp("StoreManager", NextButton=nxt, BuyButton=buy, PurchasedDialogue=purchased, BusesNames=plates,
+    hub.comp("StoreManager", NextButton=nxt, BuyButton=buy, PurchasedDialogue=purchased, BusesNames=plates,
                LoadingTextForStore=loading, TotalCash=cash, _NameText=name, _PriceText=price_ui, LockImage=lock,
                _DialoguePanel=dialog,
                StoreElements=[{"_Name": n, "_Price": float(p), "_Element": m} for (n, p, _), m in zip(BUSES, models)],
@@ -290,8 +290,11 @@ def add(canvas, store_close=None):
     `store_close`: the handler of the close button of the store's short-of-cash dialog (the main
     menu's ShowStore(true), ui.handler("MenuManager.ShowStore", True)); without one the dialog
     is closed by the back key or a completed video."""
-    nodes = level_lists(canvas)
+    # The lists' and the store's controllers live as long as the menu scene, shown or not, as the
+    # main menu they stand beside does; their panels come and go.
+    hub = canvas.child("SelectionScreens")
+    nodes = level_lists(canvas, hub)
     store_root, models, tyres = store_scene()
-    store, promo, _, _ = store_panel(canvas, models, tyres, store_root, store_close)
+    store, promo, _, _ = store_panel(canvas, hub, models, tyres, store_root, store_close)
     nodes.update(StorePanel=store, StorePromoPanel=promo, StoreElements=store_root, PlayerMAtchScreen=match_screen(canvas))
     return [store_root], nodes
