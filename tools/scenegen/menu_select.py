@@ -17,7 +17,7 @@ import looks as lk
 import ui
 import vehicles
 from scene import Node
-from world import add_visual
+from world import add_visual, livery
 
 CLASSIC, HIGHWAY, MULTI = 20, 5, 5
 # The clocks of the timed Classic levels, as the level list sets them (seconds).
@@ -150,13 +150,21 @@ def level_lists(canvas, hub):
 
 
 # ---------------------------------------------------------------------- the store
-def _store_bus(row, k, livery):
-    """Bus k of the row, built from the gameplay bus's looks in its own colour, on a turntable."""
+def paint(bus):
+    """The gameplay scene's player bus painted in the colour of the bus the store confirmed, so
+    the bus a player drives looks like the one picked on the turntable."""
+    bus.comp("busselection", Colors=[colour for _, _, colour in BUSES], Body=bus)
+    return bus
+
+
+def _store_bus(row, k, colour):
+    """Bus k of the row: the gameplay bus's looks with its body in the colour `paint` gives the
+    driven bus, on a turntable."""
     model = row.child(f"Bus{k}", pos=(-ROW_STEP * k, 0, 0))
     lk.part(model, "Turntable", lk.CYLINDER, [18, 0.4, 18], lk.rgb(0.3, 0.3, 0.34), pos=(0, 0.2, 0))
     bus = model.child("Model", pos=(0, 0.4, 0), rot=(0, 140, 0))
-    add_visual(bus, "bus", vehicles.BODY, color=livery, center=vehicles.BODY_CENTER)
-    vehicles._bus_body(bus, livery, True)
+    add_visual(bus, "bus", vehicles.BODY, color=colour, center=vehicles.BODY_CENTER)
+    vehicles._bus_body(bus, livery("bus"), True)
     wheels = bus.child("Wheels")
     for wname, x, z, _, _ in vehicles.WHEELS:
         w = vehicles.wheel_look(wheels.child(wname, pos=(x, vehicles.WHEEL_Y, z)), vehicles.WHEEL_RADIUS * 2, 0.36)
@@ -175,8 +183,8 @@ def store_scene():
     row = root.child("BusRow", pos=(ROW_X, 0, 0))
     target = root.child("RowTarget", pos=(ROW_X, 0, 0))
     models, tyres = [], []
-    for k, (_, _, livery) in enumerate(BUSES):
-        m, t = _store_bus(row, k, livery)
+    for k, (_, _, colour) in enumerate(BUSES):
+        m, t = _store_bus(row, k, colour)
         models.append(m)
         tyres.append(t)
     root.comp("LerpBuses", Buses=row, TargetTransform=target, targetx=0)

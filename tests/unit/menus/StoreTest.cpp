@@ -144,5 +144,31 @@ TEST(StoreWheels, FastOnlyOnTheFirstSpinAndStillUnderThePause) {
     EXPECT_NE(forwards->Owner().LocalRotation(), before);
 }
 
+TEST(BusSelection, PaintsTheDrivenBusInTheStoredBusColour) {
+    struct Case {
+        int selected;
+        glm::vec4 expected;
+    };
+    const glm::vec4 scene{0.5f, 0.5f, 0.5f, 1.0f};
+    const std::vector<glm::vec4> colours = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    // A selection without a colour leaves the body as the scene painted it.
+    const std::vector<Case> cases = {{0, colours[0]}, {2, colours[2]}, {3, scene}, {-1, scene}};
+    for (const Case& c : cases) {
+        test::ScratchApp app;
+        app.prefs.SetInt("SelectedPlayer", c.selected);
+        MeshRenderer* body = nullptr;
+        app.engine.Build([&] {
+            GameObject& bus = app.engine.CreateObject("BUS");
+            body = &bus.AddComponent<MeshRenderer>();
+            body->color = scene;
+            auto& paint = bus.AddComponent<busselection>();
+            paint.Colors = colours;
+            paint.Body = body;
+        });
+        app.engine.Frame(1.0 / 60.0);
+        EXPECT_EQ(body->color, c.expected) << "bus " << c.selected;
+    }
+}
+
 }  // namespace
 }  // namespace vt
