@@ -87,7 +87,7 @@ def _level_list(parent, name, title, count, handler, width, card, scroller, swit
     view.comp("RectTransform", anchoredPosition=[0, 10], sizeDelta=[-160, -340], anchorMin=[0, 0], anchorMax=[1, 1])
     view.comp("Image", color=[0, 0, 0, 0.25])
     content = view.add(Node("Content"))
-    content.comp("RectTransform", anchoredPosition=[0, 0], sizeDelta=[width, 0], anchorMin=[0, 0], anchorMax=[0, 1],
+    content.comp("RectTransform", anchoredPosition=[30, 0], sizeDelta=[width, 0], anchorMin=[0, 0], anchorMax=[0, 1],
                  pivot=[0, 0.5])
     content.comp("ChangeRectTransform")
     colours = [[0.35 + 0.03 * (k % 7), 0.55 - 0.02 * (k % 5), 0.75 - 0.03 * (k % 4), 1] for k in range(count)]
@@ -198,7 +198,7 @@ def store_panel(canvas, hub, models, tyres, store_root, close_handler):
     ui.button(top, "Back", "Back", pos=(140, 0), size=(220, 80), anchor=ui.LEFT,
               on_click=[ui.handler("StoreManager.BackToMenu")])
     ui.text(top, "Title", "Bus Store", size=(600, 90), font=56)
-    cash = ui.text(top, "Cash", "0", pos=(-260, 0), size=(260, 70), anchor=ui.RIGHT, font=40, color=ui.YELLOW,
+    cash = ui.text(top, "Cash", "0", pos=(-290, 0), size=(260, 70), anchor=ui.RIGHT, font=40, color=ui.YELLOW,
                    align="MiddleRight")
     ui.button(top, "AddCash", "+", pos=(-80, 0), size=(90, 80), anchor=ui.RIGHT, color=ui.GREEN,
               on_click=[ui.handler("StoreManager.AddCashWatchVideo")])
@@ -229,7 +229,8 @@ def store_panel(canvas, hub, models, tyres, store_root, close_handler):
     box.comp("Image", color=BACKDROP)
     ui.text(box, "Message", "Not enough cash!", pos=(0, 140), size=(820, 80), font=48)
     ui.text(box, "Offer", "Watch a video for 5000 cash.", pos=(0, 50), size=(820, 60), font=34)
-    ui.button(box, "WatchForCash", "Watch video", pos=(-200, -120), size=(340, 100), color=ui.GREEN,
+    ui.button(box, "WatchForCash", "Watch video", pos=(-200 if close_handler else 0, -120), size=(340, 100),
+              color=ui.GREEN,
               on_click=[ui.handler("StoreManager.WatchRewardedForCashInStore")])
     if close_handler:
         ui.button(box, "Close", "Close", pos=(200, -120), size=(340, 100), on_click=[close_handler])
@@ -273,9 +274,11 @@ def match_screen(canvas):
     for k in range(12):
         ui.image(strip, f"Face{k}", pos=(-(9 * 340 + 300) / 2 + 170 + 340 * k, 0), size=(300, 300),
                  color=AVATAR_COLOURS[k % len(AVATAR_COLOURS)], touch=False)
-    finals = ui.group(window, "Picked", size=(360, 320))
+    # The drawn picture settles 179.4 right of its holder's middle: the holder stands that far left
+    # of the window's, so it lands in the middle; it slides in from beyond the window's edge.
+    finals = ui.group(window, "Picked", pos=(-179.4, 0), size=(360, 320))
     for k in range(9):
-        face = ui.image(finals, f"Opponent{k}", pos=(560, 0), size=(300, 300),
+        face = ui.image(finals, f"Opponent{k}", pos=(179.4 + 400, 0), size=(300, 300),
                         color=AVATAR_COLOURS[(k + 2) % len(AVATAR_COLOURS)], active=False, touch=False)
         ui.text(face, "Initial", OPPONENTS[k][0], size=(280, 200), font=120)
     name_window = ui.group(them, "NameWindow", pos=(0, -150), size=(500, 80))
