@@ -15,6 +15,8 @@
 #include "platform/runtime/Reflection.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
 #include "tests/support/ScratchApp.h"
 
 namespace vt {
@@ -87,6 +89,11 @@ struct ListsFixture : test::ScratchApp {
     LevelSelection1* lists = nullptr;
     GameObject* matchScreen = nullptr;
     std::vector<GameObject*> classic;
+    std::vector<GameObject*> highway;
+    RectTransform* content = nullptr;
+    Scrollbar* classicBar = nullptr;
+    Scrollbar* highwayBar = nullptr;
+    GameObject* glow = nullptr;
 
     explicit ListsFixture(bool withMenu = true) {
         RunValues::ResetForNewRun();
@@ -114,6 +121,28 @@ struct ListsFixture : test::ScratchApp {
                 classic.push_back(&b);
                 lists->Levels.push_back(&b);
             }
+            GameObject& hw = engine.CreateObject("Highway");
+            for (int n = 0; n <= 5; ++n) {
+                GameObject& b = engine.CreateObject(std::to_string(n), &hw);
+                b.AddComponent<Button>().interactable = n == 1;
+                engine.CreateObject("Highlight", &b).SetActive(false);
+                engine.CreateObject("Lock", &b);
+                highway.push_back(&b);
+                lists->LevelsHighwayMode.push_back(&b);
+            }
+            glow = &engine.CreateObject("Glow");
+            lists->GlowHighwayMode = glow;
+            GameObject& c = engine.CreateObject("Content");
+            content = &c.AddComponent<RectTransform>();
+            content->anchorMin = content->anchorMax = glm::vec2(0.0f);
+            content->pivot = glm::vec2(0.0f, 0.5f);
+            c.AddComponent<ChangeRectTransform>();
+            GameObject& cb = engine.CreateObject("ClassicBar");
+            classicBar = &cb.AddComponent<Scrollbar>();
+            cb.AddComponent<ScrollChk>().scrollerPremium = classicBar;
+            GameObject& hb = engine.CreateObject("HighwayBar");
+            highwayBar = &hb.AddComponent<Scrollbar>();
+            hb.AddComponent<ScrollChk2>().scrollerSuperPremium = highwayBar;
         });
     }
     ~ListsFixture() {
@@ -181,6 +210,59 @@ TEST(LevelSelection, UnlockWithNoModeOpensNothing) {
     EXPECT_TRUE(f.classic[7]->GetComponent<Button>()->interactable);
     EXPECT_EQ(RunValues::currentLevel, 7);
     EXPECT_FLOAT_EQ(RunValues::currentTime, 42.0f);
+}
+
+TEST(LevelSelection, WidthSwitchWidensTheShownListAndScrollsBackToItsLevel) {
+    struct Case {
+        int mode;
+        bool reverse;
+        float inset;
+        float classicBar;  // where each bar ends up
+        float highwayBar;
+    };
+    // The Classic bar goes to level 10's place, the Highway bar to level 3's; a mode that is
+    // not Highway switches the Classic list.
+    const std::vector<Case> cases = {{1, false, -10846.0f, 0.5070912f, 0.5f}, {1, true, -17093.0f, 0.5070912f, 0.5f},
+                                     {2, false, -1240.0f, 0.5f, 0.76f},        {2, true, -2562.0f, 0.5f, 0.76f},
+                                     {3, false, -10846.0f, 0.0f, 0.5f}};
+    for (const Case& c : cases) {
+        ListsFixture f;
+        f.prefs.SetInt("ClassicLastSelectedLevel_", 10);
+        f.prefs.SetInt("HighwayLastSelectedLevel_", 3);
+        f.Frames(1);
+        f.classicBar->SetValue(0.5f);
+        f.highwayBar->SetValue(0.5f);
+        RunValues::CurrentModeSelected = c.mode;
+        if (c.reverse)
+            f.lists->PanelSetupReverse();
+        else
+            f.lists->PanelSetup();
+        EXPECT_FLOAT_EQ(f.content->RightInset(), c.inset) << "mode " << c.mode << (c.reverse ? " reverse" : "");
+        EXPECT_FLOAT_EQ(f.classicBar->Value(), c.classicBar) << "mode " << c.mode;
+        EXPECT_FLOAT_EQ(f.highwayBar->Value(), c.highwayBar) << "mode " << c.mode;
+    }
+}
+
+TEST(LevelSelection, HighwayLevelsOpenedUpToTheSetNumberWithoutStoring) {
+    ListsFixture f;
+    f.Frames(1);
+    f.lists->UpdatedIntHighwayMode = 3;
+    f.lists->LevelStatusHighwayMode();
+    for (int n = 0; n <= 5; ++n) {
+        EXPECT_EQ(f.highway[static_cast<std::size_t>(n)]->GetComponent<Button>()->interactable, n <= 3) << n;
+        EXPECT_EQ(f.highway[static_cast<std::size_t>(n)]->Child(1)->ActiveSelf(), n > 3) << n;
+    }
+    EXPECT_EQ(f.glow->Parent(), f.highway[3]);
+    EXPECT_EQ(RunValues::currentLevelHighwayMode, 3);
+    EXPECT_FALSE(f.prefs.HasKey("HighwayLevel_3"));
+
+    ListsFixture none;
+    none.Frames(1);
+    none.lists->UpdatedIntHighwayMode = 0;
+    none.lists->LevelStatusHighwayMode();
+    EXPECT_EQ(RunValues::currentLevelHighwayMode, 0);
+    EXPECT_FALSE(none.highway[2]->GetComponent<Button>()->interactable);
+    EXPECT_EQ(none.glow->Parent(), nullptr);
 }
 
 TEST(LevelSelection, NoMenuLoadedSkipsTheHandOverWithALine) {
