@@ -52,8 +52,12 @@ void SetShown(GameObject* o, bool shown) {
 
 void Open(const ObjectRef& button) {
     SetShown(ChildOf(button, 1), false);
-    if (GameObject* g = button.Get())
-        if (auto* b = g->GetComponent<Button>()) b->interactable = true;
+    GameObject* g = button.Get();
+    if (!g) return;
+    if (auto* b = g->GetComponent<Button>()) b->interactable = true;
+    // An open level offers no video to open it: its video button goes with the lock.
+    for (std::size_t k = 2; k < g->ChildCount(); ++k)
+        if (g->Child(k)->GetComponent<Button>()) g->Child(k)->SetActive(false);
 }
 
 // A button's level: its name read as a whole number, or 0 when it is none.
