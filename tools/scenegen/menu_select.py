@@ -105,9 +105,9 @@ def _level_list(parent, name, title, count, handler, width, card, scroller, swit
     ui.button(panel, "Next", "Next", pos=(-200, 60), size=(300, 90), anchor=ui.BOTTOM_RIGHT, color=ui.GREEN,
               on_click=[ui.handler("LevelSelection1.OnClickNext")])
     if switch:
-        ui.button(panel, "Wide", "Wide", pos=(160, 60), size=(200, 70), anchor=ui.BOTTOM_LEFT,
+        ui.button(panel, "Wide", "Normal", pos=(160, 60), size=(200, 70), anchor=ui.BOTTOM_LEFT,
                   on_click=[ui.handler("LevelSelection1.PanelSetup")])
-        ui.button(panel, "Wider", "Wider", pos=(380, 60), size=(200, 70), anchor=ui.BOTTOM_LEFT,
+        ui.button(panel, "Wider", "Spread", pos=(380, 60), size=(200, 70), anchor=ui.BOTTOM_LEFT,
                   on_click=[ui.handler("LevelSelection1.PanelSetupReverse")])
     return panel, buttons, pictures
 
