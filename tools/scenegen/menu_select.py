@@ -22,6 +22,10 @@ from world import add_visual, livery
 CLASSIC, HIGHWAY, MULTI = 20, 5, 5
 # The clocks of the timed Classic levels, as the level list sets them (seconds).
 TIMED = {9: 380, 14: 360, 15: 240, 16: 300, 20: 75}
+# What each Classic level pays when won (the session's rewards; level 4 pays this when the bus is
+# on time, level 14 this and more for its cash notes).
+CLASSIC_REWARDS = [5000, 8000, 10000, 12000, 17000, 20000, 22000, 25000, 27000, 30000,
+                   33000, 35000, 37000, 40000, 42000, 45000, 47000, 50000, 52000, 55000]
 # The content widths the lists start with: the narrower of the two widths their switch offers.
 CLASSIC_WIDTH, HIGHWAY_WIDTH = 10846, 1240
 
@@ -133,7 +137,7 @@ def level_lists(canvas, hub):
                                            ("ScrollChk3", "scrollerSuperPremium"), False)
     # The reward of the chosen Classic level, under the Classic title.
     reward = ui.text(classic, "Reward", "", pos=(0, -140), size=(900, 50), anchor=ui.TOP, font=30, color=ui.YELLOW)
-    reward.comp("RewardText", rewards=[f"Reward: {1000 + 250 * (n - 1)} cash" for n in range(1, CLASSIC + 1)],
+    reward.comp("RewardText", rewards=[f"Reward: {cash} cash" for cash in CLASSIC_REWARDS],
                 AcievedScore=reward)
     glow = ui.image(highway, "Glow", size=(250, 450), color=[1, 1, 1, 0.15], active=False, touch=False)
     spare = holder.child("NotALevel", active=False)
