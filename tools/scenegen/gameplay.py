@@ -3,6 +3,7 @@ Highway and Multiplayer modes (build index 3). One GameManagerU in each, every f
 record wired to an object of the scene."""
 
 import geometry as g
+import menu_select
 import pickups
 import rival
 import roadside
@@ -490,6 +491,7 @@ def build(scene_kind):
                CashCountText=hud.CashCountText, HealthBarforBus=hud.HealthBarforBus, HealthBar=hud.HealthBar,
                HeathlBar2=hud.HeathlBar2, DollarLogo=hud.DollarLogo, coinsCountText=hud.coinsCountText,
                CheckpointsCounter=hud.CheckpointsCounter)
+        menu_select.paint(b)
         buses.append(buses_root.add(b))
     roots.append(buses_root)
 
