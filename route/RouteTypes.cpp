@@ -1,6 +1,7 @@
 #include "route/RouteTypes.h"
 
 #include "platform/runtime/Reflection.h"
+#include "route/EnemyAI.h"
 #include "route/PassengerTrigger.h"
 #include "route/RouteStatics.h"
 #include "route/StopTypes.h"
@@ -90,6 +91,13 @@ void RegisterRouteTypes(TypeRegistry& types, StaticFields& statics) {
     statics.Bind("PosDetect1.PosBoolForAIBus_1", &PosDetect1::PosBoolForAIBus_1);
     statics.Bind("Refuel1.refillBool", &Refuel1::refillBool);
     RegisterStopTypes(types, statics);
+
+    // The robber car of Classic level 3.
+    types.Add<EnemyAI>("EnemyAI")
+        .Field("player", &EnemyAI::player)
+        .Field("FailBool", &EnemyAI::FailBool)
+        .Operation("Fail", &EnemyAI::Fail)
+        .Operation("EnableAgain", &EnemyAI::EnableAgain);
 }
 
 void ResetRouteStatics() {
