@@ -60,22 +60,46 @@ void NavDriver::Stand(float forwardKmh, bool startEngine) {
                               .startEngine = startEngine};
 }
 
+void NavDriver::TrackDestination(const NavAgent* agent) {
+    const double dt = GetEngine().GetTime().DeltaTime();
+    if (!agent || !agent->HasDestination() || !(dt > 0.0)) {
+        hadDestination_ = false;
+        destinationSpeed_ = 0.0f;
+        return;
+    }
+    if (hadDestination_) {
+        const float moved = 3.6f * GroundLength(agent->Destination() - lastDestination_) / static_cast<float>(dt);
+        // Smoothed over a few steps: the destination is set once a frame, not once a step. A jump
+        // (a new target) is no speed at all.
+        if (moved < 300.0f) destinationSpeed_ += (moved - destinationSpeed_) * 0.1f;
+    }
+    lastDestination_ = agent->Destination();
+    hadDestination_ = true;
+}
+
 void NavDriver::FixedUpdate() {
     const VehicleController* vehicle = vehicle_.Get();
     if (!vehicle) return;
     const float speed = vehicle->ForwardSpeed();
     const bool key = !vehicle->engineRunning && !vehicle->engineStarting;
     const NavAgent* agent = agent_.Get();
-    if (!agent || !agent->IsActiveAndEnabled() || !agent->HasDestination() || agent->Arrived() ||
-        !agent->Unreachable().empty()) {
+    TrackDestination(agent);
+    if (!agent || !agent->IsActiveAndEnabled() || !agent->HasDestination() || !agent->Unreachable().empty()) {
+        Stand(speed, key);
+        return;
+    }
+    // At a destination that moves on, it keeps up rather than stops.
+    const bool keepingUp = destinationSpeed_ > 2.0f * kStillKmh;
+    const bool arrived = agent->Arrived();
+    if (arrived && !keepingUp) {
         Stand(speed, key);
         return;
     }
     // The way ahead: the agent's corners over the mesh, or the straight way without one.
-    std::vector<glm::vec3> way = agent->PathCorners();
+    std::vector<glm::vec3> way = arrived ? std::vector<glm::vec3>{} : agent->PathCorners();
     if (way.empty()) {
         const NavMesh* mesh = GetEngine().FindService<NavMesh>();
-        if (mesh && mesh->Ready()) {
+        if (!arrived && mesh && mesh->Ready()) {
             Stand(speed, key);  // not planned yet: the agent plans in its next frame
             return;
         }
@@ -95,16 +119,18 @@ void NavDriver::FixedUpdate() {
     const float facing = std::clamp(std::abs(turn) / glm::half_pi<float>(), 0.0f, 1.0f);
     float target = std::max(cornerSpeed * 0.5f, cruise - (cruise - cornerSpeed) * facing);
     // The corner ahead: slow enough, by the time it is reached, to take its bend.
-    float toCorner = GroundLength(aim_ - at);
+    const float toCorner = GroundLength(aim_ - at);
     if (way.size() > 1) {
-        const float bend = std::clamp(std::abs(TurnBetween(aim_ - at, way[1] - aim_)) / glm::half_pi<float>(), 0.0f, 1.0f);
+        const float bend =
+            std::clamp(std::abs(TurnBetween(aim_ - at, way[1] - aim_)) / glm::half_pi<float>(), 0.0f, 1.0f);
         const float through = cruise - (cruise - cornerSpeed) * bend;
         target = std::min(target, SpeedToBrakeWithin(toCorner, through, deceleration));
     }
-    // The destination: standing within the stopping distance of it.
+    // The destination: within the stopping distance of it, at the speed it moves away.
     float left = toCorner;
     for (std::size_t i = 0; i + 1 < way.size(); ++i) left += GroundLength(way[i + 1] - way[i]);
-    target = std::min(target, SpeedToBrakeWithin(left - agent->stoppingDistance, 0.0f, deceleration));
+    const float away = std::min(destinationSpeed_, cruise);
+    target = std::min(target, SpeedToBrakeWithin(left - agent->stoppingDistance, away, deceleration));
     targetSpeed_ = target;
 
     if (target < 2.0f && std::abs(speed) < 2.0f) {

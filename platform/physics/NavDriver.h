@@ -17,7 +17,8 @@ class VehicleController;
 // stopping distance. The car is moved by its wheels alone; the agent only plans.
 //
 // While the agent is disabled, has nowhere to go, has arrived or cannot reach its destination,
-// the car stands on its hand brake. With no navigation mesh in play it heads straight for the
+// the car stands on its hand brake. A destination that moves (a place behind a chased bus) is
+// closed on at the speed it moves away: the car pulls up to it, not short of where it was. With no navigation mesh in play it heads straight for the
 // destination, as the agent itself would.
 class NavDriver : public Component, public VehicleDriver {
 public:
@@ -39,12 +40,17 @@ public:
 
 private:
     void Stand(float forwardKmh, bool startEngine);
+    void TrackDestination(const NavAgent* agent);
 
     Handle<VehicleController> vehicle_;
     Handle<NavAgent> agent_;
     VehicleInputs decision_;  // made in its own step, taken by the vehicle at its next one
     glm::vec3 aim_{0.0f};
     float targetSpeed_ = 0.0f;
+    // How fast its destination moves (a chased car's does), km/h, from one step to the next.
+    glm::vec3 lastDestination_{0.0f};
+    bool hadDestination_ = false;
+    float destinationSpeed_ = 0.0f;
 };
 
 }  // namespace vt
