@@ -17,7 +17,9 @@ constexpr glm::vec3 kSearchExtent{10.0f, 4.0f, 10.0f};
 
 const NavMesh* RoadNavigation::ProvideFor(GameObject& session) {
     Engine& engine = session.GetEngine();
-    if (engine.FindObjectsOfType<NavAgent>(true).empty()) return nullptr;
+    // An agent on a shown object, switched on or not (a halted car's is off): the city keeps the
+    // robbers' car hidden in every level but theirs.
+    if (!engine.FindObjectOfType<NavAgent>(false)) return nullptr;
     RoadNavigation* roads = session.GetComponent<RoadNavigation>();
     if (!roads) roads = &session.AddComponent<RoadNavigation>();
     roads->Build();

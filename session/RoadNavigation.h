@@ -9,7 +9,7 @@ class GameObject;
 
 // The navigation mesh of a level's roads, provided to the engine (NavMesh) for as long as the
 // level's session lives. It is built at the session's creation, once the level has shown the
-// districts it drives through, and only in a scene that holds a navigation agent (shown or not):
+// districts it drives through, and only when a shown object carries a navigation agent (on or off):
 // the build costs a few hundred milliseconds of a level's start, and most levels have no one to
 // walk the mesh.
 class RoadNavigation : public Component {
