@@ -58,8 +58,8 @@ void NavAgent::Plan(const NavMesh& mesh) {
         const bool already = !unreachable_.empty();
         unreachable_ = std::string(NavPathStatusName(path.status));
         if (!already)
-            GetEngine().GetLog().Write("NavAgent on \"" + Owner().Name() + "\": cannot reach " + PointText(destination_) +
-                                   ": " + unreachable_ + "; standing still");
+            GetEngine().GetLog().Write("NavAgent on \"" + Owner().Name() + "\": cannot reach " +
+                                       PointText(destination_) + ": " + unreachable_ + "; standing still");
         return;
     }
     unreachable_.clear();
