@@ -33,6 +33,9 @@ float SpeedToBrakeWithin(float metres, float endKmh, float deceleration) {
     return 3.6f * std::sqrt(end * end + 2.0f * deceleration * std::max(0.0f, metres));
 }
 
+// How long it lies overturned before it is put back on its wheels: long enough to be seen.
+constexpr double kRightingSeconds = 2.0;
+
 // Below this it counts as standing: the foot brake then would only put it into reverse.
 constexpr float kStillKmh = 1.5f;
 
@@ -78,8 +81,17 @@ void NavDriver::TrackDestination(const NavAgent* agent) {
 }
 
 void NavDriver::FixedUpdate() {
-    const VehicleController* vehicle = vehicle_.Get();
+    VehicleController* vehicle = vehicle_.Get();
     if (!vehicle) return;
+    if (vehicle->IsOverturned()) {
+        overturned_ += GetEngine().GetTime().DeltaTime();
+        if (overturned_ >= kRightingSeconds) {
+            vehicle->ResetVehicle();
+            overturned_ = 0.0;
+        }
+    } else {
+        overturned_ = 0.0;
+    }
     const float speed = vehicle->ForwardSpeed();
     const bool key = !vehicle->engineRunning && !vehicle->engineStarting;
     const NavAgent* agent = agent_.Get();

@@ -17,7 +17,8 @@ class VehicleController;
 // stopping distance. The car is moved by its wheels alone; the agent only plans.
 //
 // While the agent is disabled, has nowhere to go, has arrived or cannot reach its destination,
-// the car stands on its hand brake. A destination that moves (a place behind a chased bus) is
+// the car stands on its hand brake. Overturned (rolled by a ram), it stands its vehicle back on
+// its wheels after a moment, as a driver would get out and push. A destination that moves (a place behind a chased bus) is
 // closed on at the speed it moves away: the car pulls up to it, not short of where it was. With no navigation mesh in play it heads straight for the
 // destination, as the agent itself would.
 class NavDriver : public Component, public VehicleDriver {
@@ -51,6 +52,7 @@ private:
     glm::vec3 lastDestination_{0.0f};
     bool hadDestination_ = false;
     float destinationSpeed_ = 0.0f;
+    double overturned_ = 0.0;  // seconds it has lain on its side or roof
 };
 
 }  // namespace vt

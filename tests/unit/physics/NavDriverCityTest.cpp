@@ -170,5 +170,20 @@ TEST(NavDriverInTheCity, AHaltedAgentLeavesTheCarOnItsHandBrakeWhereverItWasGoin
     EXPECT_GT(Ground(f.car->Position(), halted), 5.0f) << "released, it drives on";
 }
 
+TEST(NavDriverInTheCity, RolledOverItIsBackOnItsWheelsAfterAMomentAndDrivesOn) {
+    CityCar f;
+    f.Run(1.0);
+    f.agent->SetDestination(kAcrossTown);
+    // On its roof, as a hard ram can leave it.
+    f.body->Teleport(kStart + glm::vec3(0.0f, 1.5f, 0.0f), glm::angleAxis(glm::pi<float>(), glm::vec3(0, 0, 1)));
+    f.Run(1.0);
+    ASSERT_TRUE(f.vehicle->IsOverturned());
+    f.Run(3.0);
+    EXPECT_FALSE(f.vehicle->IsOverturned());
+    f.Run(4.0);
+    EXPECT_EQ(f.vehicle->WheelsOnGround(), 4);
+    EXPECT_GT(Ground(f.car->Position(), kStart), 10.0f) << "on its wheels, it drives on";
+}
+
 }  // namespace
 }  // namespace vt
