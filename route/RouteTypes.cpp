@@ -1,6 +1,7 @@
 #include "route/RouteTypes.h"
 
 #include "platform/runtime/Reflection.h"
+#include "route/EnemyAI.h"
 #include "route/PassengerTrigger.h"
 #include "route/RouteStatics.h"
 #include "route/ScriptedTrafficTypes.h"
@@ -93,6 +94,13 @@ void RegisterRouteTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterStopTypes(types, statics);
     // The scripted traffic's zones, keepers and finish line.
     RegisterScriptedTrafficTypes(types);
+
+    // The robber car of Classic level 3.
+    types.Add<EnemyAI>("EnemyAI")
+        .Field("player", &EnemyAI::player)
+        .Field("FailBool", &EnemyAI::FailBool)
+        .Operation("Fail", &EnemyAI::Fail)
+        .Operation("EnableAgain", &EnemyAI::EnableAgain);
 }
 
 void ResetRouteStatics() {

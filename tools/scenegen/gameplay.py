@@ -6,6 +6,7 @@ import geometry as g
 import menu_select
 import pickups
 import rival
+import robber
 import roadside
 import scripted_traffic
 import stops
@@ -455,6 +456,7 @@ def build(scene_kind):
             if k < 25:
                 stop_nodes, end = stops.add_chain(grp, k, w.levels[k].points, road, hud)
                 rival.add_race(grp, k, w.levels[k].points, road, hud, stop_nodes, end)
+                robber.add_chase(grp, k, w.levels[k].points, road)
                 pickups.add_pickups(grp, k, w.levels[k].points, wd.CITY_ROAD / 2)
                 pickups.add_roadside(grp, k, w.levels[k].points, max(road.left, road.right))
                 roadside.add_road_content(grp, k, w.levels[k].points, road)
@@ -505,9 +507,9 @@ def build(scene_kind):
                bendSlowdown=0.6, minimumCornerSpeed=30)
         ai_buses.append(b)
         roots.append(b)
-    rc_point, rc_yaw = w.props["RobberCar"]
-    robber = vehicles.robber_car(rc_point, rc_yaw)
-    roots.append(robber)
+    robber_car = robber.robber_car(w.levels[robber.CHASE_GROUPS[0]].points) if scene_kind == "city" else None
+    if robber_car is not None:
+        roots.append(robber_car)
 
     # ---------------------------------------------------------------- sound
     music = audio_source("GameplayMusic", "OldGameplaySound" if scene_kind == "city" else "NewGameplaySound",
@@ -568,7 +570,8 @@ def build(scene_kind):
                  checkpostTaskMsg=hud.checkpostTaskMsg, BrakeBtn=hud.BrakeBtn, HandBrake=hud.HandBrake,
                  GasBtn=hud.GasBtn, AutoDriveBtn=hud.AutoDriveBtn, ManualDriveBtn=hud.ManualDriveBtn,
                  CountDownTimer=hud.CountDownTimer, BrakeFailedNotify=hud.BrakeFailedNotify,
-                 MinimaPCanvasCity=city_map, MiniMapCanvasKestrune=kestrune_map, RobbersCar=robber,
+                 MinimaPCanvasCity=city_map, MiniMapCanvasKestrune=kestrune_map,
+                 **({} if robber_car is None else {"RobbersCar": robber_car}),
                  TapToReviveImage=hud.TapToReviveImage, tempTransform=temp_transform, MainCamera=camera,
                  RespawnBtn=hud.RespawnBtn, PauseBtn=hud.PauseBtn, controlHolder=hud.controlHolder,
                  gameplayControlTargetImages=hud.gameplayControlTargetImages,
