@@ -1,6 +1,7 @@
 #include "route/RouteTypes.h"
 
 #include "platform/runtime/Reflection.h"
+#include "route/HazardTypes.h"
 #include "route/PassengerTrigger.h"
 #include "route/RouteStatics.h"
 #include "route/StopTypes.h"
@@ -90,6 +91,7 @@ void RegisterRouteTypes(TypeRegistry& types, StaticFields& statics) {
     statics.Bind("PosDetect1.PosBoolForAIBus_1", &PosDetect1::PosBoolForAIBus_1);
     statics.Bind("Refuel1.refillBool", &Refuel1::refillBool);
     RegisterStopTypes(types, statics);
+    RegisterHazardTypes(types);
 }
 
 void ResetRouteStatics() {
