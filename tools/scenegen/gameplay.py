@@ -3,6 +3,7 @@ Highway and Multiplayer modes (build index 3). One GameManagerU in each, every f
 record wired to an object of the scene."""
 
 import geometry as g
+import hazards
 import pickups
 import rival
 import roadside
@@ -456,6 +457,7 @@ def build(scene_kind):
                 pickups.add_pickups(grp, k, w.levels[k].points, wd.CITY_ROAD / 2)
                 pickups.add_roadside(grp, k, w.levels[k].points, max(road.left, road.right))
                 roadside.add_road_content(grp, k, w.levels[k].points, road)
+                hazards.add_hazards(grp, k, w.levels[k].points, road)
     roots.append(levels)
 
     positions = Node("playerPositions")
