@@ -1,5 +1,7 @@
 #include "route/landmines.h"
 
+#include <string>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Engine.h"

@@ -101,14 +101,15 @@ def respawn_distances(points, volumes):
     return out
 
 
-def _respawn_point(name, points, s, reach):
+def _respawn_point(name, points, s, road):
     """A volume across the carriageway at the bus's height on its start marker, facing along
     the route: the bus put back here stands on its line, ready to drive on. A slim green post
-    by the kerb marks it."""
+    by the kerb on the bus's right marks it."""
     p, yaw = g.along(points, s)
     n = Node(name, tag="respawn", pos=(p[0], wd.MARKER_HEIGHT, p[1]), rot=(0, yaw, 0))
-    n.comp("BoxCollider", size=[2 * reach, 4.0, 3.0], center=[0, 1.5, 0], isTrigger=True)
-    post = n.child("Post", pos=(reach + 0.6, -wd.MARKER_HEIGHT, 0))
+    n.comp("BoxCollider", size=[road.left + road.right, 4.0, 3.0], center=[(road.right - road.left) / 2, 1.5, 0],
+           isTrigger=True)
+    post = n.child("Post", pos=(road.right + 0.6, -wd.MARKER_HEIGHT, 0))
     lk.part(post, "Pole", lk.BOX, [0.2, 1.2, 0.2], lk.WHITE, pos=(0, 0.6, 0))
     lk.part(post, "Lamp", lk.BOX, [0.24, 0.3, 0.24], roadside.FUEL_GREEN, pos=(0, 1.3, 0), emissive=True)
     return n
@@ -262,6 +263,6 @@ def add_hazards(grp, group, points, road):
     volumes = trigger_volumes(grp)
     respawns = grp.child("RespawnPoints")
     for k, s in enumerate(respawn_distances(points, volumes)):
-        respawns.add(_respawn_point(f"Respawn{k}", points, s, reach))
+        respawns.add(_respawn_point(f"Respawn{k}", points, s, road))
     laid["respawn"] = len(respawns.children)
     return laid
