@@ -188,8 +188,11 @@ def _minefield(grp, points, mines, reach):
 # OPEN_REACH in more than two seconds, so the gates are up before it is there; and nothing at a
 # crossing stops a bus, so a gate can never close on one.
 CROSSINGS = {
+    8: [(480.0, "BarrierOpener3", "Barrier7")],     # Classic 9, past the stop
     10: [(500.0, "BarrierOpener", "Barriers")],     # Classic 11, past the stop
+    11: [(150.0, "BarrierOpener4", "Barrier8")],    # Classic 12, before the stop
     12: [(230.0, "BarrierOpener1", "Barriers2")],   # Classic 13, before the stop
+    13: [(650.0, "BarrierOpener5", "Barrier9")],    # Classic 14, past the stop
     19: [(250.0, "BarrierOpener2", "Barrier6")],    # Classic 20, before the stop
 }
 OPEN_REACH = 60.0
