@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Reflection.h"
 #include "route/EnemyAI.h"
+#include "route/HazardTypes.h"
 #include "route/PassengerTrigger.h"
 #include "route/RouteStatics.h"
 #include "route/ScriptedTrafficTypes.h"
@@ -101,6 +102,7 @@ void RegisterRouteTypes(TypeRegistry& types, StaticFields& statics) {
         .Field("FailBool", &EnemyAI::FailBool)
         .Operation("Fail", &EnemyAI::Fail)
         .Operation("EnableAgain", &EnemyAI::EnableAgain);
+    RegisterHazardTypes(types);
 }
 
 void ResetRouteStatics() {

@@ -3,6 +3,7 @@ Highway and Multiplayer modes (build index 3). One GameManagerU in each, every f
 record wired to an object of the scene."""
 
 import geometry as g
+import hazards
 import menu_select
 import pickups
 import rival
@@ -461,6 +462,7 @@ def build(scene_kind):
                 pickups.add_roadside(grp, k, w.levels[k].points, max(road.left, road.right))
                 roadside.add_road_content(grp, k, w.levels[k].points, road)
                 scripted_traffic.add_traffic(grp, k)
+                hazards.add_hazards(grp, k, w.levels[k].points, road)
     roots.append(levels)
 
     positions = Node("playerPositions")

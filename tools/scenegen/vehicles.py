@@ -209,6 +209,13 @@ def bus(name, *, player, on_path=None, scene_kind=None):
         for wheel in models.values():
             wheel.comp("WheelRotation", speed=on_path / (2 * math.pi * WHEEL_RADIUS) * 360.0)
     if player:
+        # The nose that gates and traffic see coming: a small volume just ahead of the bumper,
+        # on a body of its own so that what it touches is not the bus's business.
+        nose = b.child("TrafficTrig", tag="trafficTrig", pos=(0, 1.5, BODY[2] / 2 + 0.9))
+        nose.comp("BoxCollider", size=[2.0, 1.6, 1.2], isTrigger=True)
+        nose.comp("Rigidbody", mass=1, isKinematic=True, useGravity=False)
+        # The last respawn point it drove through, where the respawn button puts it back.
+        b.comp("Respawner")
         # The bus's own autopilot (the script runner's and the demo's): off until asked for, and
         # careful in town, where the corners are tighter than the motorway's bends.
         b.comp("ComputerDriver", enabled=False, reachRadius=12, bendSlowdown=0.8, minimumCornerSpeed=22,
