@@ -15,6 +15,10 @@ landmines::landmines() {
 
 void landmines::OnTriggerEnter(Collider& other) {
     if (other.Owner().Tag().find("Player") == std::string::npos) return;
+    // A mine goes off under something that rolls onto it, not at the edge of a sensor: the bus
+    // carries wide volumes of its own ("PlayerTrafic", which traffic keeps its distance from),
+    // and one of them would set off a mine metres away from the wheels.
+    if (other.isTrigger) return;
     // Every part of the bus that touches it gets its own blast.
     StartRoutine("SetExplosionFalse");
     LevelSession* session = LevelSession::Current();

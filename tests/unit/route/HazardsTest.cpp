@@ -132,6 +132,21 @@ TEST(MineTags, AnythingOfThePlayersBusSetsItOffAndNothingElseDoes) {
     }
 }
 
+// The bus carries wide sensor volumes (the one traffic keeps its distance from reaches metres
+// past its sides): reaching over a mine, they do not set it off; the bus's own body does.
+TEST_F(Mines, TheBussSensorsReachingOverItDoNotSetItOff) {
+    GameObject& sensor = Body("PlayerTrafic", {0, 0, 0});
+    sensor.GetComponent<BoxCollider>()->isTrigger = true;
+    engine.Frame(kStep);
+    Seconds(2.0);
+    EXPECT_FALSE(effect->ActiveSelf());
+    EXPECT_EQ(session->failed, 0);
+    ASSERT_TRUE(mine);
+    Body("Player", {0, 0, 0});
+    engine.Frame(kStep);
+    EXPECT_TRUE(effect->ActiveSelf());
+}
+
 TEST_F(Mines, TheBlastShowsForOneAndAHalfSecondsThenTheLevelIsLostAndTheMineIsGone) {
     Handle<GameObject> mineHandle(mine);
     Body("Player", {0, 0, 0});
