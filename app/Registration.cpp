@@ -36,7 +36,7 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterRenderTypes(types);
     RegisterServiceTypes(types, statics);
     RegisterRouteTypes(types, statics);
-    RegisterPresentationTypes(types);
+    RegisterPresentationTypes(types, statics);
     RegisterSessionTypes(types, statics);
 }
 
@@ -44,6 +44,7 @@ void ResetGameStatics() {
     RunValues::ResetForNewRun();
     ResetServiceStatics();
     ResetRouteStatics();
+    ResetCameraStatics();
     GameManagerU::ResetForNewRun();
 }
 
