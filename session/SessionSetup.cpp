@@ -159,7 +159,9 @@ void SetUpClassic(GameManagerU& gm) {
 
 void SetUpHighway(GameManagerU& gm) {
     Engine& engine = gm.GetEngine();
-    SetActive(engine.Find("StartingCamera", true), false);
+    // Each bus carries its own intro: the one to stop is on the bus just shown.
+    GameObject* intro = engine.Find("StartingCamera");
+    SetActive(intro ? intro : engine.Find("StartingCamera", true), false);
     PlayMusic(gm, gm.NewGameplaySound);
     const int level = RunValues::currentLevelHighwayMode;
     ShowLevelNumber(gm, level);
@@ -330,7 +332,8 @@ void GameManagerU::Awake() {
     }
     femaleTalkingBool = false;
     instance = this;
-    MakeCurrent(*this);
+    LevelSession::MakeCurrent(*this);
+    IntroSession::MakeCurrent(*this);
     RegisterRewardGrants();
     LevelTime = RunValues::currentTime;
     if (adsManager* ads = Ads()) ads->HideBannerAd();
