@@ -11,6 +11,7 @@
 #include "core/RunValues.h"
 #include "platform/physics/ComputerDriver.h"
 #include "platform/physics/VehicleController.h"
+#include "presentation/StartingCamAnimationHandler.h"
 #include "session/GameManagerU.h"
 
 namespace vt {
@@ -73,6 +74,8 @@ bool PlayLevel(AppContext& app, const DemoOptions& options, std::ostream* trace,
         return false;
     }
     engine.Frame(kStep);
+    // A player gets the wheel when the intro hands it over, and so does the autopilot.
+    while (StartingCamAnimationHandler::HoldsTheStart(engine) && !engine.QuitRequested()) engine.Frame(kStep);
     Handle<ComputerDriver> driver = StartLevelOnAutopilot(engine, options.mode, error);
     if (!driver) return false;
     GameManagerU* gm = GameManagerU::instance.Get();
