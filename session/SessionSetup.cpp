@@ -159,9 +159,13 @@ void SetUpClassic(GameManagerU& gm) {
 
 void SetUpHighway(GameManagerU& gm) {
     Engine& engine = gm.GetEngine();
-    // Each bus carries its own intro: the one to stop is on the bus just shown.
-    GameObject* intro = engine.Find("StartingCamera");
-    SetActive(intro ? intro : engine.Find("StartingCamera", true), false);
+    // Each bus carries its own intro, and a Highway level opens with none of them.
+    engine.ForEachObject(
+        [](GameObject& o) {
+            if (o.Name() == "StartingCamera") o.SetActive(false);
+            return true;
+        },
+        true);
     PlayMusic(gm, gm.NewGameplaySound);
     const int level = RunValues::currentLevelHighwayMode;
     ShowLevelNumber(gm, level);

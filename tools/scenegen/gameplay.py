@@ -421,7 +421,6 @@ def build(scene_kind):
         roots.append(intro)
     else:
         intro_canvas, *intro_parts = cameras.intro_canvas()
-        roots.append(intro_canvas)
 
     # ---------------------------------------------------------------- the map
     roots += w.env
@@ -528,6 +527,9 @@ def build(scene_kind):
     roots.append(fireworks)
 
     roots.append(hud.canvas)
+    if scene_kind != "city":
+        # After the HUD's canvas: scripts reach that one as the scene's Canvas.
+        roots.append(intro_canvas)
     map_follower = cameras.map_follower(scene_kind)
     roots.append(map_follower)
     city_map = minimap("MinimaPCanvasCity", active=False, target=map_follower)
