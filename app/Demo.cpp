@@ -1,5 +1,6 @@
 #include "app/Demo.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -84,7 +85,7 @@ bool PlayLevel(AppContext& app, const DemoOptions& options, std::ostream* trace,
 
     std::string screen = ScreenOf(gm);
     if (trace) *trace << "screen: " << screen << "\n";
-    double nextReport = 0.0;
+    double nextReport = std::ceil(engine.GetTime().GameTime());  // the intro may have played first
     bool arrivedSaid = false;
     while (!watch.Settled() && !engine.QuitRequested()) {
         // A won level is paid a few seconds after the win, on the session's own clock: that is
