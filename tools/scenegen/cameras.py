@@ -16,25 +16,27 @@ from scene import Node
 # The views after the chase view, in the camera button's order; the analytics name each by place.
 # (name, eye, looking at), in the bus's own frame: x right, y up, z ahead.
 _SIDE_VIEWS = [
-    # Low at the road behind the rear wheel, looking up along the flank.
-    ("GroundCam", (2.2, 0.8, -9.0), (0.6, 1.6, 6.0)),
+    # Low at the road off the back corner, looking up along the flank and the road ahead.
+    ("GroundCam", (4.2, 0.7, -15.0), (0.0, 1.8, 6.0)),
     # Out of the driver's window on each side, looking back along the bus like its mirrors.
     ("LeftCam", (-2.3, 2.7, 5.2), (-1.5, 1.6, -12.0)),
     ("RightCam", (2.3, 2.7, 5.2), (1.5, 1.6, -12.0)),
 ]
-# The driver's seat: the eye sits ahead of the pivot, so turning the pivot round takes it to
-# the back of the bus looking out of the rear window.
-_DRIVER_EYE = (0.0, 2.9, 5.2)
+# The driver's view, from just before the windscreen (the body is solid, so the eye sits out of
+# it): the eye is ahead of the pivot, so turning the pivot round takes it to the back of the bus
+# looking out behind.
+_DRIVER_EYE = (0.0, 2.6, 6.5)
 
 
 def hud(gp, h):
-    """The camera buttons step the views; the look-back button waits for the driver's-seat view."""
+    """The camera buttons step the views; the look-back button, beside them, waits for the
+    driver's view."""
     gp.comp("SwithCamras")
     for b in h.CameraButtons:
         for c in b.components:
             if c["type"] == "Button":
                 c.setdefault("fields", {})["onClick"] = [ui.handler("SwithCamras.switch_Camera")]
-    h.LookBackBtn = ui.button(gp, "LookBackBtn", "Look back", pos=(-140, -500), size=(200, 70), anchor=ui.TOP_RIGHT,
+    h.LookBackBtn = ui.button(gp, "LookBackBtn", "Look back", pos=(-360, -420), size=(200, 70), anchor=ui.TOP_RIGHT,
                               on_click=[ui.handler("CustomCamOrbit.ToggleCamDirection")], active=False)
 
 
