@@ -37,7 +37,7 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterRenderTypes(types);
     RegisterServiceTypes(types, statics);
     RegisterRouteTypes(types, statics);
-    RegisterPresentationTypes(types);
+    RegisterPresentationTypes(types, statics);
     RegisterSessionTypes(types, statics);
     RegisterSelectionTypes(types, statics);
 }
@@ -46,6 +46,7 @@ void ResetGameStatics() {
     RunValues::ResetForNewRun();
     ResetServiceStatics();
     ResetRouteStatics();
+    ResetCameraStatics();
     GameManagerU::ResetForNewRun();
     ResetSelectionStatics();
 }

@@ -18,6 +18,7 @@
 #include "app/Autopilot.h"
 #include "app/GameKeys.h"
 #include "app/LevelChoice.h"
+#include "presentation/StartingCamAnimationHandler.h"
 #include "platform/audio/SdlAudioOutput.h"
 #include "platform/audio/ClipSynthesizer.h"
 #include "platform/input/InputMapper.h"
@@ -222,7 +223,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
 
         const double step = fixedStep ? kFixedStep : std::clamp(real, 0.0, kLongestStep);
         engine.Frame(step);
-        if (autopilotPending) {
+        if (autopilotPending && !StartingCamAnimationHandler::HoldsTheStart(engine)) {
             autopilot = StartLevelOnAutopilot(engine, options.mode, error);
             if (!autopilot) out << "vantrell: no autopilot: " << error << "\n";
             autopilotPending = false;

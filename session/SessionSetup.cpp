@@ -157,7 +157,13 @@ void SetUpClassic(GameManagerU& gm) {
 
 void SetUpHighway(GameManagerU& gm) {
     Engine& engine = gm.GetEngine();
-    SetActive(engine.Find("StartingCamera", true), false);
+    // Each bus carries its own intro, and a Highway level opens with none of them.
+    engine.ForEachObject(
+        [](GameObject& o) {
+            if (o.Name() == "StartingCamera") o.SetActive(false);
+            return true;
+        },
+        true);
     PlayMusic(gm, gm.NewGameplaySound);
     const int level = RunValues::currentLevelHighwayMode;
     ShowLevelNumber(gm, level);
@@ -330,7 +336,8 @@ void GameManagerU::Awake() {
     RoadNavigation::ProvideFor(Owner());
     femaleTalkingBool = false;
     instance = this;
-    MakeCurrent(*this);
+    LevelSession::MakeCurrent(*this);
+    IntroSession::MakeCurrent(*this);
     RegisterRewardGrants();
     LevelTime = RunValues::currentTime;
     if (adsManager* ads = Ads()) ads->HideBannerAd();
