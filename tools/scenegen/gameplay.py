@@ -116,7 +116,7 @@ def build_canvas(scene_kind):
     h.GearSprite = ui.image(gp, "GearSprite", pos=(-300, 400), size=(80, 80), anchor=ui.BOTTOM_RIGHT, sprite="gear_d")
     h.RefuelCompleted = ui.text(gp, "RefuelCompleted", "Refuel completed!", pos=(0, 200), color=ui.GREEN,
                                 active=False)
-    h.enginePanel = ui.text(gp, "enginePanel", "Press the engine button to start the bus.", pos=(0, -260),
+    h.enginePanel = ui.text(gp, "enginePanel", "Click the engine button, or press E, to start the bus.", pos=(0, -260),
                             active=False)
     h.UItoHide = ui.group(gp, "UItoHide", pos=(0, 120), size=(700, 60), anchor=ui.BOTTOM)
     ui.text(h.UItoHide, "Hint", "Follow the arrow to the next stop.", size=(700, 60), font=28)

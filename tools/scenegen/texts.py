@@ -30,17 +30,18 @@ MISSIONS = [
 ]
 
 TUTORIAL = [
-    "Welcome aboard! Tap Next to learn how to drive.",
-    "Press the gas pedal to drive forward.",
-    "Press the brake pedal to slow down and stop.",
-    "Hold the hand brake to stop the bus at once.",
-    "Steer with the wheel, the arrows or by tilting your phone.",
-    "Change the controls from the control selector.",
-    "Press the engine button to start the bus.",
+    # The first level's lessons, for a desktop: what to click and which key does the same.
+    "Welcome aboard! Click Next (or press Enter) to learn how to drive.",
+    "Hold the green gas pedal, or the W or Up key, to drive forward.",
+    "Hold the red brake pedal, or the S or Down key, to slow down and stop.",
+    "Hold the hand brake, or Space, to stop the bus at once.",
+    "Steer with the wheel or the arrow buttons, or with A and D (Left and Right).",
+    "Change the controls from the control selector: wheel, arrows or tilt (the mouse across the window).",
+    "Click the engine button, or press E, to start the bus.",
     "Now drive to the first bus stop.",
     "Watch the fuel gauge and refuel when it runs low.",
     "Keep an eye on the timer.",
-    "The map shows the way to the next stop.",
+    "The map shows the way to the next stop: click it to see the whole map.",
 ]
 
 # Where the rate buttons send the player, and where the feedback mail goes.
