@@ -2,6 +2,7 @@
 
 #include "platform/input/InputMapper.h"
 #include "platform/runtime/Engine.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Minimap.h"
@@ -82,6 +83,17 @@ bool PressTutorialSkip(Engine& engine) {
     return Press(engine, ButtonOn(gm->TutorialPanel->FindChild("Skip")));
 }
 
+bool BackOverAds(Engine& engine) {
+    LocalAdNetwork* ads = engine.FindService<LocalAdNetwork>();
+    if (!ads) return false;
+    if (ads->IsTestSuiteOpen()) return ads->CloseTestSuite() || true;
+    if (!ads->IsInterstitialShowing() && !ads->IsRewardedShowing()) return false;
+    // As the ad's close button: an interstitial still counting down stays. Either way the key was
+    // the ad's, not the paused game's behind it.
+    ads->CloseShowing();
+    return true;
+}
+
 void BindGameKeys(InputMapper& input, Engine& engine) {
     input.onPause = [&engine] { PressPauseButton(engine); };
     input.onEngineStart = [&engine] { PressEngineButton(engine); };
@@ -90,6 +102,7 @@ void BindGameKeys(InputMapper& input, Engine& engine) {
     // The mission's OK is the only button of its screen, so Enter (or A) means it there.
     input.onSubmit = [&engine] { PressTutorialNext(engine) || PressMissionOk(engine); };
     input.onCancel = [&engine] { return PressTutorialSkip(engine); };
+    input.onBack = [&engine] { return BackOverAds(engine); };
 }
 
 }  // namespace vt

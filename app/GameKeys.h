@@ -18,6 +18,8 @@ class InputMapper;
 //     the mission shows, its OK
 //   Escape, a controller's B: while the tutorial shows, its Skip button (Escape is the back key
 //     otherwise)
+//   the back key (Escape, a controller's Back) while a full-screen ad is up: the ad's close
+//     button, and nothing for the game behind it
 // The window's own commands (fullscreen, the overlay) are the window's to bind.
 void BindGameKeys(InputMapper& input, Engine& engine);
 
@@ -29,5 +31,7 @@ bool PressLookBackButton(Engine& engine);
 bool PressTutorialNext(Engine& engine);
 bool PressMissionOk(Engine& engine);
 bool PressTutorialSkip(Engine& engine);
+// True when a full-screen ad (or the ad test screen) was up: the back key was its.
+bool BackOverAds(Engine& engine);
 
 }  // namespace vt

@@ -77,7 +77,7 @@ void InputMapper::Command(SDL_Scancode key) {
         case SDL_SCANCODE_B: call(onLookBack); break;
         case SDL_SCANCODE_P: call(onPause); break;
         case SDL_SCANCODE_ESCAPE:
-            if (!onCancel || !onCancel()) app_.PressBack();
+            if (!onCancel || !onCancel()) Back();
             break;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER: call(onSubmit); break;
@@ -87,12 +87,16 @@ void InputMapper::Command(SDL_Scancode key) {
     }
 }
 
+void InputMapper::Back() {
+    if (!onBack || !onBack()) app_.PressBack();
+}
+
 void InputMapper::PadCommand(SDL_GameControllerButton button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_START:
             if (onPause) onPause();
             break;
-        case SDL_CONTROLLER_BUTTON_BACK: app_.PressBack(); break;
+        case SDL_CONTROLLER_BUTTON_BACK: Back(); break;
         case SDL_CONTROLLER_BUTTON_X:
             if (onEngineStart) onEngineStart();
             break;

@@ -55,6 +55,10 @@ public:
     // was closed, or Escape goes on to be the back key.
     std::function<void()> onSubmit;
     std::function<bool()> onCancel;
+    // The back key (Escape once onCancel has passed on it, a controller's Back) is about to reach
+    // the game: true when something in front of the game took it (a full-screen ad closing), so
+    // the screen behind does not also act on it.
+    std::function<bool()> onBack;
 
     // While a text field takes the keyboard, keys type rather than drive: presses are ignored,
     // while releases still let go of what was held before.
@@ -71,6 +75,7 @@ private:
     void PadCommand(SDL_GameControllerButton button);
     void Window(const SDL_WindowEvent& window);
     void LoseFocus();
+    void Back();
     bool KeyHeld(SDL_Scancode a, SDL_Scancode b) const { return keys_[a] || keys_[b]; }
 
     DrivingControls& controls_;
