@@ -1,9 +1,12 @@
 #include "presentation/PresentationTypes.h"
 
+#include "platform/audio/AudioTypes.h"
 #include "platform/runtime/Reflection.h"
 #include "presentation/BarrierLift.h"
 #include "presentation/FinishCam.h"
+#include "presentation/MusicHandler.h"
 #include "presentation/SmoothFollow.h"
+#include "presentation/SoundController.h"
 
 namespace vt {
 
@@ -22,6 +25,38 @@ void RegisterPresentationTypes(TypeRegistry& types) {
         .Operation("find_target", &SmoothFollow::find_target);
     types.Add<FinishCam>("FinishCam");
     types.Add<BarrierLift>("BarrierLift").Field("liftDegrees", &BarrierLift::liftDegrees).Range(-180, 180);
+    RegisterSoundTypes(types);
+}
+
+// ---------------------------------------------------------------- sound and effects
+
+void RegisterSoundTypes(TypeRegistry& types) {
+    types.Add<MusicHandler>("MusicHandler").Field("GameplayMusicChanged", &MusicHandler::GameplayMusicChanged);
+    types.Add<SoundController>("SoundController")
+                      .Field("countDownAudioSource", &SoundController::countDownAudioSource)
+                      .Field("pickUpSound", &SoundController::pickUpSound)
+                      .Field("OpponentEliminated", &SoundController::OpponentEliminated)
+                      .Field("CheckpointCollected", &SoundController::CheckpointCollected)
+                      .Field("typingSound", &SoundController::typingSound)
+                      .Field("CounterSound", &SoundController::CounterSound)
+                      .Field("countDown", &SoundController::countDown)
+                      .Field("fireworksSounds", &SoundController::fireworksSounds)
+                      .Field("main_", &SoundController::main_)
+                      .Field("typingSound1", &SoundController::typingSound1)
+                      .Field("CounterSound1", &SoundController::CounterSound1)
+                      .Field("ExplosionSound", &SoundController::ExplosionSound)
+                      .Field("audioSources", &SoundController::audioSources)
+                      .Field("boostAudioControl", &SoundController::boostAudioControl)
+                      .Field("BgSoundsObj", &SoundController::BgSoundsObj)
+                      .Operation("PlayNamed", &SoundController::PlayNamed)
+                      .Operation("playExplosionSound", &SoundController::playExplosionSound)
+        .Operation("playTypingSound", &SoundController::playTypingSound)
+        .Operation("playCounterSound", &SoundController::playCounterSound)
+        .Operation("playFireWorksSound", &SoundController::playFireWorksSound)
+        .Operation("playCountDownSound", &SoundController::playCountDownSound)
+        .Operation("playChkPointCollectedSound", &SoundController::playChkPointCollectedSound)
+        .Operation("playOpponentEliminatedSound", &SoundController::playOpponentEliminatedSound)
+        .Operation("PlayCoinPickUp", &SoundController::PlayCoinPickUp);
 }
 
 }  // namespace vt

@@ -2,6 +2,7 @@
 Highway and Multiplayer modes (build index 3). One GameManagerU in each, every field of its
 record wired to an object of the scene."""
 
+import effects
 import geometry as g
 import pickups
 import rival
@@ -514,6 +515,7 @@ def build(scene_kind):
     explosion = sounds.add(audio_source("ExplosionSound", "Explosion"))
     fireworks_sound = sounds.add(audio_source("FireworksSounds", "Fireworks"))
     roots.append(sounds)
+    roots += effects.sound_pieces(scene_kind, camera, music, fireworks_sound)
     fireworks = Node("FirewoksObj", active=False, pos=(0, 12, 0))
     fireworks.comp("ParticleEffect", duration=4, looping=True, playOnEnable=True, emissionRate=120)
     roots.append(fireworks)

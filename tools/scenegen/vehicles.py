@@ -186,8 +186,10 @@ def bus(name, *, player, on_path=None, scene_kind=None):
         sounds = b.child("EngineSounds", pos=(0, 1, -5))
         clips = {"OnLoad": "EngineOnLoad", "OffLoad": "EngineOffLoad", "Idle": "EngineIdle"}
         for part, clip in clips.items():
+            # Heard from the bus: the chase camera rides within the first 20 m, so the player's own
+            # engine is at its full level and the others fade with their distance.
             sounds.child(part).comp("AudioSource", clip=clip, loop=True, volume=0.0, playOnAwake=False,
-                                    outputGroup=SOUNDS)
+                                    outputGroup=SOUNDS, spatialBlend=1.0, minDistance=20.0, maxDistance=400.0)
     wheels = b.child("Wheels")
     models = {}
     for wname, x, z, _, _ in WHEELS:

@@ -1,0 +1,51 @@
+"""The gameplay scenes' sound pieces and effects: the music switch, the sound controller with its
+one-shots, and the clips they name."""
+
+from scene import Node
+
+# Clips the sound pieces name, with their lengths in seconds (the synthesizer picks each one's
+# recipe from its name).
+CLIPS = [
+    ("ChangedGameplaySound", 90.0),  # the other music of Classic 3, 13, 19 and 20
+    ("CountDown", 3.8),              # three beeps and the go
+    ("CoinPickUp", 0.5),
+    ("Celebration", 3.5),            # the level-complete cheer
+    ("Typing", 1.5),
+    ("Counter", 1.5),                # a score counting up
+    ("CheckpointCollected", 0.9),
+    ("OpponentEliminated", 1.6),
+]
+
+# Classic levels whose music the handler switches.
+CHANGED_MUSIC_LEVELS = (3, 13, 19, 20)
+
+
+def _source(name, clip, volume=1.0):
+    # Screen sounds: no place in the world, so heard the same wherever the camera is.
+    n = Node(name)
+    n.comp("AudioSource", clip=clip, volume=volume, loop=False, playOnAwake=False, outputGroup="SoundsMixer/Sounds")
+    return n
+
+
+def sound_pieces(scene_kind, camera, music, fireworks_sound):
+    """Puts the music switch on the Classic scene's music object and returns the sound controller's
+    object, for the scene's roots."""
+    if scene_kind == "city":
+        # The four levels are Classic levels; the motorway scene keeps the music its session sets.
+        music.comp("MusicHandler", GameplayMusicChanged="ChangedGameplaySound")
+    sc = Node("SoundController")
+    count_down = sc.add(_source("CountDownSound", "CountDown", 0.8))
+    pick_up = sc.add(_source("PickUpSound", "CoinPickUp", 0.8))
+    eliminated = sc.add(_source("OpponentEliminatedSound", "OpponentEliminated"))
+    checkpoint = sc.add(_source("CheckpointCollectedSound", "CheckpointCollected"))
+    typing = sc.add(_source("TypingSound", "Typing", 0.6))
+    counter = sc.add(_source("CounterSound", "Counter", 0.6))
+    first = sc.add(_source("SwitchSource0", None))
+    second = sc.add(_source("SwitchSource1", None))
+    sc.comp("SoundController",
+            countDownAudioSource=count_down, pickUpSound=pick_up, OpponentEliminated=eliminated,
+            CheckpointCollected=checkpoint, typingSound=typing, CounterSound=counter, countDown=count_down,
+            fireworksSounds=fireworks_sound, main_=camera,
+            typingSound1="Typing", CounterSound1="Counter", ExplosionSound="Explosion",
+            audioSources=[first, second])
+    return [sc]
