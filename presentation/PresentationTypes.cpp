@@ -3,8 +3,11 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/runtime/Reflection.h"
 #include "presentation/BarrierLift.h"
+#include "presentation/Blinkers.h"
 #include "presentation/FinishCam.h"
 #include "presentation/MusicHandler.h"
+#include "presentation/Rotators.h"
+#include "presentation/SceneEffects.h"
 #include "presentation/SmoothFollow.h"
 #include "presentation/SoundController.h"
 
