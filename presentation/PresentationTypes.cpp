@@ -1,6 +1,7 @@
 #include "presentation/PresentationTypes.h"
 
 #include "platform/audio/AudioTypes.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/runtime/Reflection.h"
 #include "presentation/BarrierLift.h"
 #include "presentation/Blinkers.h"
@@ -34,6 +35,8 @@ void RegisterPresentationTypes(TypeRegistry& types) {
 // ---------------------------------------------------------------- sound and effects
 
 void RegisterSoundTypes(TypeRegistry& types) {
+    // The particle effects: the platform's, declared here as the effects below are their only users.
+    RegisterFxTypes(types);
     types.Add<MusicHandler>("MusicHandler").Field("GameplayMusicChanged", &MusicHandler::GameplayMusicChanged);
     types.Add<SoundController>("SoundController")
                       .Field("countDownAudioSource", &SoundController::countDownAudioSource)
