@@ -85,8 +85,8 @@ EffectRecipe RecipeOf(ParticlePreset preset) {
         shell.speedMax = 9.0f;
         shell.lifeMin = 1.1f;
         shell.lifeMax = 1.7f;
-        shell.sizeMin = 0.25f;
-        shell.sizeMax = 0.4f;
+        shell.sizeMin = 0.45f;
+        shell.sizeMax = 0.7f;
         shell.gravity = 4.0f;
         shell.drag = 0.9f;
         shell.glow = true;
@@ -127,9 +127,10 @@ EffectRecipe RecipeOf(ParticlePreset preset) {
         smoke.sizeMin = 1.0f;
         smoke.sizeMax = 1.6f;
         smoke.growth = 1.6f;
-        smoke.gravity = -0.6f;
+        smoke.gravity = -1.5f;
         smoke.drag = 0.8f;
-        smoke.palette = {Rgb(0.16f, 0.15f, 0.14f, 0.8f), Rgb(0.26f, 0.24f, 0.22f, 0.7f)};
+        smoke.soft = true;
+        smoke.palette = {Rgb(0.16f, 0.15f, 0.14f, 0.6f), Rgb(0.28f, 0.26f, 0.24f, 0.5f)};
         r.layers = {fire, smoke};
         break;
     }
@@ -306,6 +307,7 @@ void ParticleSystem::Emit(const EmitterLayer& layer, int count, const glm::vec3&
         p.drag = layer.drag;
         p.gravity = s * layer.gravity;
         p.glow = layer.glow;
+        p.soft = layer.soft;
         particles_.push_back(p);
         ++emitted_;
     }

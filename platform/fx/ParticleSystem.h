@@ -30,6 +30,7 @@ struct Particle {
     float drag = 0.0f;      // share of its speed lost per second
     float gravity = 0.0f;   // metres per second squared, downwards
     bool glow = false;      // drawn adding its light (sparks, fire), not covering (paper, smoke)
+    bool soft = false;      // a covering puff with a round, soft edge (smoke), not a scrap (paper)
 
     // The colour to draw it in now: glowing ones dim as they die, the others fade out.
     glm::vec4 Shade() const;
@@ -55,6 +56,7 @@ struct EmitterLayer {
     float flutter = 0.0f;
     float spinMax = 0.0f;           // radians per second, either way
     bool glow = false;
+    bool soft = false;
     bool burstColorShared = false;  // every particle of a burst takes the same colour (a firework shell)
     std::vector<glm::vec4> palette{glm::vec4(1.0f)};
 };
