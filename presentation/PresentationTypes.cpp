@@ -63,6 +63,52 @@ void RegisterSoundTypes(TypeRegistry& types) {
         .Operation("playChkPointCollectedSound", &SoundController::playChkPointCollectedSound)
         .Operation("playOpponentEliminatedSound", &SoundController::playOpponentEliminatedSound)
         .Operation("PlayCoinPickUp", &SoundController::PlayCoinPickUp);
+
+    types.Add<DotsAnim>("DotsAnim")
+        .Field("Dot1", &DotsAnim::Dot1)
+        .Field("Dot2", &DotsAnim::Dot2)
+        .Field("Dot3", &DotsAnim::Dot3)
+        .Field("Dot4", &DotsAnim::Dot4);
+    types.Add<FlareAnim1>("FlareAnim1").Field("Flares", &FlareAnim1::Flares);
+    types.Add<FlareHandler>("FlareHandler").Field("otherFlare", &FlareHandler::otherFlare);
+    types.Add<spark>("spark").Operation("DisAbleAnim", &spark::DisAbleAnim).Operation("EnableAnim", &spark::EnableAnim);
+    types.Add<flareAnim>("flareAnim")
+        .Operation("DisAbleAnim", &flareAnim::DisAbleAnim)
+        .Operation("Enable", &flareAnim::Enable);
+    types.Add<RotateBus>("RotateBus");
+    types.Add<RotateLayer>("RotateLayer");
+    types.Add<rot>("rot");
+    // Degrees per reference frame; beyond ten turns a frame a prop is a blur either way.
+    types.Add<csRotate>("csRotate")
+        .Field("XRotateSpeed", &csRotate::XRotateSpeed).Range(-3600, 3600)
+        .Field("YRotateSpeed", &csRotate::YRotateSpeed).Range(-3600, 3600)
+        .Field("ZRotateSpeed", &csRotate::ZRotateSpeed).Range(-3600, 3600);
+    types.Add<RotateFlare>("RotateFlare").Field("flares", &RotateFlare::flares);
+    types.Add<RotateWheel>("RotateWheel")
+        .Field("offerwheel", &RotateWheel::offerwheel)
+        .Field("PromoSign", &RotateWheel::PromoSign);
+    types.Add<EnableConfet>("EnableConfet")
+        .Field("ConfetObj", &EnableConfet::ConfetObj)
+        .Field("ControlsCanvasObj", &EnableConfet::ControlsCanvasObj)
+        .Field("CelebraionSound", &EnableConfet::CelebraionSound);
+    types.Add<EnableFade>("EnableFade")
+        .Field("FadeCam", &EnableFade::FadeCam)
+        .Field("PassengerEnable", &EnableFade::PassengerEnable)
+        .Operation("EnabelFadeCam", &EnableFade::EnabelFadeCam)
+        .Operation("DisableFadeCam", &EnableFade::DisableFadeCam);
+    types.Add<start_Ani>("start_Ani").Field("StartAni", &start_Ani::StartAni).Field("randomNum", &start_Ani::randomNum);
+    types.Add<MaterialAssign>("MaterialAssign")
+        .Field("materials", &MaterialAssign::materials)
+        .Field("passengers", &MaterialAssign::passengers);
+    types.Add<MaterialAssign1>("MaterialAssign1", "MaterialAssign");
+    types.Add<testScript1>("testScript1").Field("des", &testScript1::des).Operation("Playthis", &testScript1::Playthis);
+    types.Add<AAA>("AAA").Operation("Up", &AAA::Up);
+    types.Add<GameResolutionManager>("GameResolutionManager");
+    types.Add<box>("box");
+    types.Add<Sensor>("Sensor");
+    types.Add<ChangeRectTransform>("ChangeRectTransform");
+    types.Add<DoChangeMaterial>("DoChangeMaterial");
+    types.Add<um_LevelManager>("um_LevelManager");
 }
 
 }  // namespace vt

@@ -49,3 +49,38 @@ def sound_pieces(scene_kind, camera, music, fireworks_sound):
             typingSound1="Typing", CounterSound1="Counter", ExplosionSound="Explosion",
             audioSources=[first, second])
     return [sc]
+
+
+# ---------------------------------------------------------------- particle effects
+
+def _particles(node, effect, **fields):
+    node.comp("ParticleSystem", effect=effect, **fields)
+    return node
+
+
+def explosion(node):
+    """The bus's explosion: a fireball and smoke where it stands, once each time it is shown."""
+    return _particles(node, "Explosion", seed=11)
+
+
+def fireworks(camera):
+    """The race finish's fireworks: a hidden object riding with the main camera, so the shells
+    burst ahead of and above whatever the finish view looks at."""
+    fw = camera.child("FirewoksObj", active=False, pos=(0, 16, 55))
+    fw.comp("ParticleEffect", duration=4, looping=True, playOnEnable=True, emissionRate=120)
+    return _particles(fw, "Fireworks", seed=5, scale=1.5, unscaledTime=True)
+
+
+def confetti(hud, camera, celebration):
+    """The level-complete screen's confetti: it falls in front of the camera a moment after the
+    screen shows, with the cheer, and the driving controls go."""
+    paper = camera.child("Confetti", active=False, pos=(0, 4, 9))
+    _particles(paper, "Confetti", seed=3, unscaledTime=True)
+    panel = hud.levelCompletePanel
+    panel.tag = "sig"  # the screen the cheer plays on
+    panel.comp("EnableConfet", ConfetObj=[paper], ControlsCanvasObj=hud.UIGrp, CelebraionSound=celebration)
+    return paper
+
+
+def celebration_source():
+    return _source("CelebrationSound", "Celebration")

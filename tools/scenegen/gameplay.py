@@ -516,9 +516,8 @@ def build(scene_kind):
     fireworks_sound = sounds.add(audio_source("FireworksSounds", "Fireworks"))
     roots.append(sounds)
     roots += effects.sound_pieces(scene_kind, camera, music, fireworks_sound)
-    fireworks = Node("FirewoksObj", active=False, pos=(0, 12, 0))
-    fireworks.comp("ParticleEffect", duration=4, looping=True, playOnEnable=True, emissionRate=120)
-    roots.append(fireworks)
+    fireworks = effects.fireworks(camera)
+    effects.confetti(hud, camera, sounds.add(effects.celebration_source()))
 
     roots.append(hud.canvas)
     city_map = minimap("MinimaPCanvasCity", active=False)

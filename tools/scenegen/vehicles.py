@@ -6,6 +6,7 @@ passengers who leave by the right and by the left door. What comes after (engine
 wheels) is the bus's own; the player's buses end with the finish view the camera flies to.
 """
 
+import effects
 import math
 
 import geometry as g
@@ -171,6 +172,7 @@ def bus(name, *, player, on_path=None, scene_kind=None):
     b = Node(name)
     explosion = b.child("Explosion", active=False, pos=(0, 2, 0))
     explosion.comp("ParticleEffect", duration=2.5, looping=False, playOnEnable=True, emissionRate=80)
+    effects.explosion(explosion)
     doors = b.child("Doors")
     doors.add(_door("RightDoor", "DoorOpenAnim", "AnimController" if player else None))
     doors.add(_door("LeftDoor", "DoorOpenLeft", "AnimController1" if player else None))
