@@ -16,6 +16,7 @@
 #include "platform/runtime/Reflection.h"
 #include "platform/tween/TweenSystem.h"
 #include "presentation/Blinkers.h"
+#include "presentation/PresentationTypes.h"
 #include "presentation/Rotators.h"
 #include "presentation/SceneEffects.h"
 #include "tests/unit/audio/AudioFixture.h"
@@ -408,6 +409,58 @@ TEST(GameResolutionManager, ReadsTheMachinesMemoryAndShrinksTheScreenOnlyAtThree
     GameResolutionManager& r = o.AddComponent<GameResolutionManager>();
     r.memInfoFile = path + "-missing";
     EXPECT_EQ(r.MachineMemoryMb(), w.app.SystemMemoryMb());
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// Scenes and scripts reach every piece by the game's own names.
+TEST(PresentationTypes, EveryEffectAndSoundPieceIsDeclaredWithItsFieldsAndOperations) {
+    TypeRegistry types;
+    RegisterPresentationTypes(types);
+    struct Case {
+        const char* type;
+        std::vector<const char*> fields;
+        std::vector<const char*> operations;
+    };
+    const Case cases[] = {
+        {"MusicHandler", {"GameplayMusicChanged"}, {}},
+        {"SoundController",
+         {"countDownAudioSource", "pickUpSound", "OpponentEliminated", "CheckpointCollected", "typingSound",
+          "CounterSound", "countDown", "fireworksSounds", "main_", "typingSound1", "CounterSound1", "ExplosionSound",
+          "audioSources", "boostAudioControl", "BgSoundsObj"},
+         {"playExplosionSound", "playTypingSound", "playCounterSound", "playFireWorksSound", "playCountDownSound",
+          "playChkPointCollectedSound", "playOpponentEliminatedSound", "PlayCoinPickUp", "PlayNamed"}},
+        {"DotsAnim", {"Dot1", "Dot2", "Dot3", "Dot4"}, {}},
+        {"EnableConfet", {"ConfetObj", "ControlsCanvasObj", "CelebraionSound"}, {}},
+        {"EnableFade", {"FadeCam", "PassengerEnable"}, {"EnabelFadeCam", "DisableFadeCam"}},
+        {"FlareAnim1", {"Flares"}, {}},
+        {"FlareHandler", {"otherFlare"}, {}},
+        {"RotateFlare", {"flares"}, {}},
+        {"RotateWheel", {"offerwheel", "PromoSign"}, {}},
+        {"csRotate", {"XRotateSpeed", "YRotateSpeed", "ZRotateSpeed"}, {}},
+        {"start_Ani", {"StartAni", "randomNum"}, {}},
+        {"MaterialAssign", {"materials", "passengers"}, {}},
+        {"MaterialAssign1", {"materials", "passengers"}, {}},
+        {"testScript1", {"des"}, {"Playthis"}},
+        {"spark", {}, {"DisAbleAnim", "EnableAnim"}},
+        {"flareAnim", {}, {"DisAbleAnim", "Enable"}},
+        {"AAA", {}, {"Up"}},
+        {"ParticleSystem", {"effect", "seed", "playOnEnable", "unscaledTime", "scale", "maxParticles", "isPlaying",
+                            "particleCount"}, {"Play", "Stop", "Clear"}},
+    };
+    for (const Case& c : cases) {
+        const TypeDecl* decl = types.Find(c.type);
+        ASSERT_NE(decl, nullptr) << c.type;
+        for (const char* f : c.fields) EXPECT_NE(decl->Field(f), nullptr) << c.type << "." << f;
+        for (const char* o : c.operations) EXPECT_NE(decl->Operation(o), nullptr) << c.type << "." << o;
+    }
+    for (const char* marker : {"RotateBus", "RotateLayer", "rot", "GameResolutionManager", "box", "Sensor",
+                               "ChangeRectTransform", "DoChangeMaterial", "um_LevelManager"})
+        EXPECT_NE(types.Find(marker), nullptr) << marker;
 }
 
 }  // namespace
