@@ -4,6 +4,11 @@
 // picture at the frames asked for, to look at.
 //
 //     SDL_VIDEODRIVER=offscreen build/release/bench/fx_look [--shots DIR] [--frames N]
+//
+// With --game it plays Classic level 1 on the autopilot for a few seconds in the game's own scene
+// and then sets off the scene's effects where the game has them (the bus's explosion, the
+// level-complete confetti, the finish's fireworks), and pictures them without the screens over
+// them (the game draws its panels and an advertisement on top there).
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -13,6 +18,10 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include "GameScene.h"
+#include "app/Autopilot.h"
+#include "app/LevelChoice.h"
+#include "core/Prefs.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/render/GlUtil.h"
 #include "platform/render/MeshRenderer.h"
@@ -98,6 +107,67 @@ void Stage(vt::Engine& engine, bool withEffects) {
     }
 }
 
+// The game's Classic level 1 a few seconds in, then its effects set off; pictures every 20
+// frames from then.
+int InTheGame(vt::Window& window, const std::string& shots) {
+    bench::GameScene game;
+    if (std::string problem = game.LoadAssets(); !problem.empty()) {
+        std::cerr << "fx_look: " << problem << "\n";
+        return 1;
+    }
+    std::string error;
+    if (!vt::ChooseLevel(1, 1, error)) {
+        std::cerr << "fx_look: " << error << "\n";
+        return 1;
+    }
+    vt::AppContext& app = game.App();
+    app.GetAds().SetScripted(true);
+    app.GetRemoteConfig().SetScripted(true);
+    app.GetPrefs().SetInt("ShowTutorial", 1);
+    vt::Engine& engine = game.GetEngine();
+    if (!engine.LoadScene(vt::GameplaySceneOf(1))) {
+        std::cerr << "fx_look: the gameplay scene did not load\n";
+        return 1;
+    }
+    engine.Frame(1.0 / 60.0);
+    if (!vt::StartLevelOnAutopilot(engine, 1, error)) {
+        std::cerr << "fx_look: " << error << "\n";
+        return 1;
+    }
+    for (int frame = 0; frame < 8 * 60; ++frame) engine.Frame(1.0 / 60.0);
+    vt::GameObject* bus = engine.FindWithTag("Player");
+    vt::GameObject* blast = bus ? bus->FindInSubtree("Explosion") : nullptr;
+    vt::GameObject* panel = engine.Find("levelCompletePanel", true);
+    vt::GameObject* fireworks = engine.Find("FirewoksObj", true);
+    if (!blast || !panel || !fireworks) {
+        std::cerr << "fx_look: the scene has no explosion, level-complete screen or fireworks\n";
+        return 1;
+    }
+    blast->SetActive(true);
+    panel->SetActive(true);
+    fireworks->SetActive(true);
+    vt::SceneRenderer renderer(engine);
+    if (!renderer.Init(error)) {
+        std::cerr << "fx_look: " << error << "\n";
+        return 1;
+    }
+    const glm::ivec2 size = window.DrawableSize();
+    for (int frame = 1; frame <= 120; ++frame) {
+        engine.Frame(1.0 / 60.0);
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {}
+        renderer.Render(size.x, size.y, vt::SettingsFor(vt::kDefaultQuality));
+        if (frame % 20 == 0 && !shots.empty()) {
+            const std::string file = shots + "/game_" + std::to_string(frame) + ".png";
+            if (!vt::SavePng(vt::ReadFramebuffer(size.x, size.y), file, error)) std::cerr << error << "\n";
+            std::printf("frame %d: %d particles, %s\n", frame, renderer.LastStats().particles, file.c_str());
+        }
+        window.Swap();
+    }
+    engine.DestroyAllObjects();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +176,8 @@ int main(int argc, char** argv) {
     int frames = 240;
     cli.add_option("--shots", shots, "write a PNG here every 30 frames");
     cli.add_option("--frames", frames, "frames to run (at 1/60 s)")->check(CLI::Range(1, 100000));
+    bool inGame = false;
+    cli.add_flag("--game", inGame, "the effects in the game's Classic scene instead");
     CLI11_PARSE(cli, argc, argv);
 
     std::string error;
@@ -116,6 +188,7 @@ int main(int argc, char** argv) {
         std::cerr << "fx_look: no window: " << error << "\n";
         return 3;
     }
+    if (inGame) return InTheGame(*window, shots);
     const glm::ivec2 size = window->DrawableSize();
     const vt::QualitySettings quality = vt::SettingsFor(vt::kDefaultQuality);
     double ms[2] = {0.0, 0.0};

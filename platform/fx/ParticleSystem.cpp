@@ -54,7 +54,7 @@ EffectRecipe RecipeOf(ParticlePreset preset) {
         r.duration = 3.0;
         EmitterLayer paper;
         paper.rate = 160.0f;
-        paper.boxHalf = {6.0f, 0.5f, 2.0f};
+        paper.boxHalf = {7.0f, 0.5f, 2.5f};
         paper.direction = {0.0f, -1.0f, 0.0f};
         paper.cone = 0.6f;
         paper.speedMin = 0.5f;
@@ -117,7 +117,7 @@ EffectRecipe RecipeOf(ParticlePreset preset) {
         // Each speck's light is modest: a hundred of them add up to a white-hot core, not a white disc.
         fire.palette = {Rgb(0.6f, 0.42f, 0.15f), Rgb(0.6f, 0.28f, 0.07f), Rgb(0.55f, 0.16f, 0.03f)};
         EmitterLayer smoke;
-        smoke.rate = 70.0f;
+        smoke.rate = 35.0f;
         smoke.boxHalf = {1.0f, 0.5f, 1.0f};
         smoke.direction = {0.0f, 1.0f, 0.0f};
         smoke.cone = 0.5f;
@@ -127,11 +127,11 @@ EffectRecipe RecipeOf(ParticlePreset preset) {
         smoke.lifeMax = 2.6f;
         smoke.sizeMin = 1.0f;
         smoke.sizeMax = 1.6f;
-        smoke.growth = 1.6f;
+        smoke.growth = 1.0f;
         smoke.gravity = -1.5f;
         smoke.drag = 0.8f;
         smoke.soft = true;
-        smoke.palette = {Rgb(0.16f, 0.15f, 0.14f, 0.6f), Rgb(0.28f, 0.26f, 0.24f, 0.5f)};
+        smoke.palette = {Rgb(0.16f, 0.15f, 0.14f, 0.45f), Rgb(0.28f, 0.26f, 0.24f, 0.4f)};
         r.layers = {fire, smoke};
         break;
     }
