@@ -237,7 +237,7 @@ void SdlAudioOutput::Update() {
         }
         // The camera moves on while a clip plays out where it was started.
         if (loose.placed) {
-            const EarGains ears = GainsAt(loose.position, 1.0f, Rolloff{});
+            const EarGains ears = GainsAt(loose.position, 1.0f, kPointClipRolloff);
             Voice& v = *voices_[static_cast<std::size_t>(loose.channel)];
             std::lock_guard guard(v.lock);
             v.left = ears.left;
@@ -412,8 +412,9 @@ void SdlAudioOutput::StartNewPointVoices() {
         if (!clip || !clip->samples || clip->samples->empty() || clip->sampleRate <= 0) continue;
         const int channel = Acquire();
         if (channel < 0) continue;
-        // Heard from where it was played, at the default falling-off.
-        if (Start(channel, *clip, 0.0, p.volume, GainsAt(p.position, 1.0f, Rolloff{}), 1.0, false, audio_.Paused()))
+        // Heard from where it was played.
+        if (Start(channel, *clip, 0.0, p.volume, GainsAt(p.position, 1.0f, kPointClipRolloff), 1.0, false,
+                  audio_.Paused()))
             loose_.push_back({channel, true, p.position});
     }
     SkipPlayedSoFar();

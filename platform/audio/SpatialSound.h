@@ -24,6 +24,10 @@ struct Rolloff {
     float maxDistance = 500.0f;
 };
 
+// A clip played at a point: at its full level as far off as the chase camera rides behind the
+// bus, so what happens at the player's bus is heard as loud as it was made.
+inline constexpr Rolloff kPointClipRolloff{20.0f, 500.0f};
+
 // The share of its level a sound keeps at `distance`.
 float DistanceGain(float distance, const Rolloff& rolloff);
 

@@ -378,17 +378,21 @@ TEST(SdlAudioOutput, TheEarsFollowTheCameraAsItTurnsAndMoves) {
     eye.SetRotation(QuatFromEuler({0.0f, 0.0f, 0.0f}));
     engine.Stop();
     ASSERT_TRUE(f.FramesUntil([&] { return f.out.ChannelsInUse() == 0; }));
-    f.audio->PlayClipAtPoint(f.audio->Clips().Add(Tone("blast", 1.5)), {0, 0, 8});
+    f.audio->PlayClipAtPoint(f.audio->Clips().Add(Tone("blast", 1.5)), {0, 0, 40});
     f.Frame();
     ASSERT_EQ(f.out.ChannelsInUse(), 1u);
     int blast = -1;
     for (int c = 0; c < 64 && blast < 0; ++c)
         if (f.out.ChannelGains(c).left > 0.0f) blast = c;
     ASSERT_GE(blast, 0);
-    EXPECT_NEAR(f.out.ChannelGains(blast).left, 5.0f / 8.0f, 1e-3f);
-    eye.SetPosition({0, 0, -32});
+    // Full level out to the chase camera's distance, then falling.
+    EXPECT_NEAR(f.out.ChannelGains(blast).left, 20.0f / 40.0f, 1e-3f);
+    eye.SetPosition({0, 0, -40});
     f.Frame();
-    EXPECT_NEAR(f.out.ChannelGains(blast).left, 5.0f / 40.0f, 1e-3f) << "heard from where it went off";
+    EXPECT_NEAR(f.out.ChannelGains(blast).left, 20.0f / 80.0f, 1e-3f) << "heard from where it went off";
+    eye.SetPosition({0, 0, 30});
+    f.Frame();
+    EXPECT_NEAR(f.out.ChannelGains(blast).left, 1.0f, 1e-3f) << "close by, at its full level";
 }
 
 TEST(SdlAudioOutput, WithNoMainCameraEverySoundIsHeardAsIfItHadNoPlace) {
