@@ -85,3 +85,9 @@ def confetti(hud, camera, celebration):
 
 def celebration_source():
     return _source("CelebrationSound", "Celebration")
+
+
+def mine_blast(node):
+    """A mine going off: a white flash at its foot and earth thrown up in a column. For the
+    mine's hidden blast object, in place of primitives standing for the fire."""
+    return _particles(node, "MineBlast", seed=13)
