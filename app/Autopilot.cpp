@@ -10,6 +10,7 @@
 #include "platform/runtime/Engine.h"
 #include "route/EndStand.h"
 #include "route/pickupPoints.h"
+#include "presentation/StartingCamAnimationHandler.h"
 #include "session/GameManagerU.h"
 
 namespace vt {
@@ -126,7 +127,8 @@ ComputerDriver* StartLevelOnAutopilot(Engine& engine, int mode, std::string& err
     }
     // The player's first taps: confirm the level, start the race's countdown.
     if (gm->isLevelDescription) gm->OnClickOK();
-    if (mode == 3) gm->StartCountDown();
+    // An intro starts the race itself when it ends; a scene without one has it started here.
+    if (mode == 3 && !StartingCamAnimationHandler::InScene(engine)) gm->StartCountDown();
     return EngageAutopilot(engine, error);
 }
 

@@ -19,6 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// "1 problem", "2 problems".
+std::string Counted(long long count, const char* thing) {
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
 struct Checker {
     std::ostream& out;
     int problems = 0;
@@ -123,7 +128,7 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
     if (!fs::is_directory(assetRoot, ec)) {
         checker.Report(assetRoot.string() + ": " + (fs::exists(assetRoot, ec) ? "is not a folder" : "no such folder") +
                        ", so there are no assets to check");
-        out << "0 scene files checked, " << checker.problems << " problems\n";
+        out << "0 scene files checked, " << Counted(checker.problems, "problem") << "\n";
         return 1;
     }
     std::size_t checked = 0;
@@ -187,7 +192,7 @@ int RunCheck(const CheckOptions& options, std::ostream& out) {
                 if (it == read.end() || !it->second) continue;  // its problems are told
                 CheckLevels(checker, mode, *it->second, entry.file.string());
             }
-        out << checked << " scene files checked, " << checker.problems << " problems\n";
+        out << Counted(static_cast<long long>(checked), "scene file") << " checked, " << Counted(checker.problems, "problem") << "\n";
     }
     return checker.problems ? 1 : 0;
 }

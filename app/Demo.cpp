@@ -1,5 +1,6 @@
 #include "app/Demo.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/RunValues.h"
 #include "platform/physics/ComputerDriver.h"
 #include "platform/physics/VehicleController.h"
+#include "presentation/StartingCamAnimationHandler.h"
 #include "session/GameManagerU.h"
 
 namespace vt {
@@ -73,6 +75,8 @@ bool PlayLevel(AppContext& app, const DemoOptions& options, std::ostream* trace,
         return false;
     }
     engine.Frame(kStep);
+    // A player gets the wheel when the intro hands it over, and so does the autopilot.
+    while (StartingCamAnimationHandler::HoldsTheStart(engine) && !engine.QuitRequested()) engine.Frame(kStep);
     Handle<ComputerDriver> driver = StartLevelOnAutopilot(engine, options.mode, error);
     if (!driver) return false;
     GameManagerU* gm = GameManagerU::instance.Get();
@@ -81,7 +85,7 @@ bool PlayLevel(AppContext& app, const DemoOptions& options, std::ostream* trace,
 
     std::string screen = ScreenOf(gm);
     if (trace) *trace << "screen: " << screen << "\n";
-    double nextReport = 0.0;
+    double nextReport = std::ceil(engine.GetTime().GameTime());  // the intro may have played first
     bool arrivedSaid = false;
     while (!watch.Settled() && !engine.QuitRequested()) {
         // A won level is paid a few seconds after the win, on the session's own clock: that is

@@ -46,6 +46,14 @@ bool PressCameraButton(Engine& engine) {
     return false;
 }
 
+bool PressLookBackButton(Engine& engine) {
+    GameManagerU* gm = GameManagerU::instance.Get();
+    GameObject* panel = gm ? gm->GamePlayPanel.Get() : nullptr;
+    // It is on the screen only while the bus's own view that can look back is shown.
+    GameObject* button = panel ? panel->FindChild("LookBackBtn") : nullptr;
+    return button && button->Visible() && Press(engine, ButtonOn(button));
+}
+
 bool PressTutorialNext(Engine& engine) {
     GameManagerU* gm = GameManagerU::instance.Get();
     if (!gm || !Shown(gm->TutorialPanel)) return false;
@@ -78,6 +86,7 @@ void BindGameKeys(InputMapper& input, Engine& engine) {
     input.onPause = [&engine] { PressPauseButton(engine); };
     input.onEngineStart = [&engine] { PressEngineButton(engine); };
     input.onCamera = [&engine] { PressCameraButton(engine); };
+    input.onLookBack = [&engine] { PressLookBackButton(engine); };
     // The mission's OK is the only button of its screen, so Enter (or A) means it there.
     input.onSubmit = [&engine] { PressTutorialNext(engine) || PressMissionOk(engine); };
     input.onCancel = [&engine] { return PressTutorialSkip(engine); };

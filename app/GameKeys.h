@@ -11,6 +11,8 @@ class InputMapper;
 //   P, a controller's Start: the driving screen's pause button, or Resume on the pause screen
 //   E, a controller's X: the engine button
 //   C, a controller's Y: the camera button the driving screen shows
+//   B, a controller's right shoulder: the look-back button, while the view that can look back
+//     is shown
 //   Enter, a controller's A: while the first-play tutorial shows, the control its step asks for
 //     (its next button; at the map step, the map; at the last step, the engine button); while
 //     the mission shows, its OK
@@ -23,6 +25,7 @@ void BindGameKeys(InputMapper& input, Engine& engine);
 bool PressPauseButton(Engine& engine);
 bool PressEngineButton(Engine& engine);
 bool PressCameraButton(Engine& engine);
+bool PressLookBackButton(Engine& engine);
 bool PressTutorialNext(Engine& engine);
 bool PressMissionOk(Engine& engine);
 bool PressTutorialSkip(Engine& engine);

@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "core/RunValues.h"
+#include "menus/SelectionTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/app/LinkOpener.h"
 #include "platform/audio/AudioTypes.h"
@@ -36,15 +37,18 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterRenderTypes(types);
     RegisterServiceTypes(types, statics);
     RegisterRouteTypes(types, statics);
-    RegisterPresentationTypes(types);
+    RegisterPresentationTypes(types, statics);
     RegisterSessionTypes(types, statics);
+    RegisterSelectionTypes(types, statics);
 }
 
 void ResetGameStatics() {
     RunValues::ResetForNewRun();
     ResetServiceStatics();
     ResetRouteStatics();
+    ResetCameraStatics();
     GameManagerU::ResetForNewRun();
+    ResetSelectionStatics();
 }
 
 }  // namespace vt

@@ -18,10 +18,12 @@
 #include "app/Autopilot.h"
 #include "app/GameKeys.h"
 #include "app/LevelChoice.h"
+#include "presentation/StartingCamAnimationHandler.h"
 #include "platform/audio/SdlAudioOutput.h"
 #include "platform/audio/ClipSynthesizer.h"
 #include "platform/input/InputMapper.h"
 #include "platform/render/DebugOverlay.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/GlUtil.h"
 #include "app/WindowSettings.h"
@@ -139,6 +141,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
     Window::Settings settings;
     settings.state = fixedStep ? WindowState{} : ReadWindowState(prefs);
     settings.vsync = !bench;
+    settings.mustBeSeen = !fixedStep;
     std::unique_ptr<Window> window = Window::Open(settings, error);
     if (!window) {
         noWindow = error;
@@ -173,6 +176,12 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
     input.onToggleFullscreen = [&] { window->ToggleFullscreen(); };
     input.onToggleOverlay = [&] { overlay.Toggle(); };
     BindGameKeys(input, engine);
+
+    // A window nobody can see faster than its display refreshes is drawn no faster: vsync where
+    // the swap honours it, a sleep where it does not (a virtual X server, some drivers). Runs that
+    // measure or take pictures go flat out.
+    SDL_DisplayMode mode{};
+    FramePacer pacer(SDL_GetWindowDisplayMode(window->Sdl(), &mode) == 0 ? mode.refresh_rate : 0);
 
     const bool drive = options.autopilot || bench;
     bool autopilotPending = drive;
@@ -214,7 +223,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
 
         const double step = fixedStep ? kFixedStep : std::clamp(real, 0.0, kLongestStep);
         engine.Frame(step);
-        if (autopilotPending) {
+        if (autopilotPending && !StartingCamAnimationHandler::HoldsTheStart(engine)) {
             autopilot = StartLevelOnAutopilot(engine, options.mode, error);
             if (!autopilot) out << "vantrell: no autopilot: " << error << "\n";
             autopilotPending = false;
@@ -246,6 +255,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
         }
         window->Swap();
         if (bench) gl::Finish();
+        if (!fixedStep) pacer.EndFrame();
         const auto frameEnd = std::chrono::steady_clock::now();
         if (frame == 1) {
             app.GetLog().Write("first frame drawn " + FormatMillis(SinceLaunch()) + " after launch");

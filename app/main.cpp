@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     std::string prefsKey;
     prefsCmd->add_option("KEY", prefsKey, "one key to print");
 
-    auto* scriptCmd = cli.add_subcommand("script", "run test scripts headless (see HARNESS.md in the docs)");
+    auto* scriptCmd = cli.add_subcommand("script", "run test scripts headless (the language: docs/script-language.md)");
     std::vector<std::string> scripts;
     vt::ScriptOptions scriptOptions;
     std::string scriptPrefs, scriptScenes;
@@ -143,15 +143,16 @@ int main(int argc, char** argv) {
     // With no subcommand: the game in a window.
     std::string modeName = "classic";
     vt::WindowOptions window;
-    cli.add_option("--mode", modeName, "classic, highway or multiplayer (default: classic)");
-    cli.add_option("--level", window.level, "the level of that mode (default: 1)");
+    auto* modeOption = cli.add_option("--mode", modeName, "classic, highway or multiplayer (default: classic)");
+    auto* levelOption = cli.add_option("--level", window.level, "the level of that mode (default: 1)");
     auto* screenshotOption = cli.add_option("--screenshot", window.screenshot, "render --frames frames, save this PNG and quit");
-    cli.add_option("--frames", window.frames, "quit after this many frames")->check(WholeNumber(1, kMostFrames, "frames"));
-    cli.add_option("--bench-frames", window.benchFrames,
-                   "render this many frames unthrottled on the autopilot and print their times")
-        ->check(WholeNumber(1, kMostBenchFrames, "frames"));
-    cli.add_flag("--autopilot", window.autopilot, "confirm the level and let the bus drive its route");
-    cli.add_option("--quality", window.quality, "graphics quality to keep: low, medium or high");
+    auto* framesOption =
+        cli.add_option("--frames", window.frames, "quit after this many frames")->check(WholeNumber(1, kMostFrames, "frames"));
+    auto* benchOption = cli.add_option("--bench-frames", window.benchFrames,
+                                       "render this many frames unthrottled on the autopilot and print their times")
+                            ->check(WholeNumber(1, kMostBenchFrames, "frames"));
+    auto* autopilotOption = cli.add_flag("--autopilot", window.autopilot, "confirm the level and let the bus drive its route");
+    auto* qualityOption = cli.add_option("--quality", window.quality, "graphics quality to keep: low, medium or high");
 
     auto* demoCmd = cli.add_subcommand("demo", "play a level headless on the autopilot, one line per second, then its outcome");
     vt::DemoOptions demo;
@@ -172,6 +173,25 @@ int main(int argc, char** argv) {
         RefuseEmptyPath(scriptPrefsOption, scriptPrefs, "a temporary file");
         RefuseEmptyPath(scriptScenesOption, scriptScenes, "the game's scenes");
         RefuseEmptyPath(screenshotOption, window.screenshot, "no picture");
+        // The window's options given before a subcommand would silently mean nothing there. The
+        // demo takes --mode and --level wherever they stand (its own win if both are given).
+        for (CLI::App* sub : {prefsCmd, scriptCmd, checkCmd, demoCmd}) {
+            if (!*sub) continue;
+            std::vector<const CLI::Option*> windowOnly = {screenshotOption, framesOption, benchOption, autopilotOption,
+                                                          qualityOption};
+            if (sub != demoCmd) windowOnly.insert(windowOnly.end(), {modeOption, levelOption});
+            for (const CLI::Option* option : windowOnly)
+                if (option->count() > 0)
+                    throw CLI::ValidationError(option->get_name(), "is an option of the game's window and means nothing to \"" +
+                                                                       sub->get_name() + "\"; leave it out");
+            if (sub == demoCmd && ((modeOption->count() > 0 && demoModeOption->count() > 0) ||
+                                   (levelOption->count() > 0 && demoLevelOption->count() > 0)))
+                throw CLI::ValidationError("--mode/--level", "given twice, before and after \"demo\"; give them once");
+            if (sub == demoCmd && demoAll && (modeOption->count() > 0 || levelOption->count() > 0))
+                throw CLI::ValidationError(modeOption->count() > 0 ? "--mode" : "--level", "excludes --all");
+        }
+        if (*demoCmd && modeOption->count() > 0) demoMode = modeName;
+        if (*demoCmd && levelOption->count() > 0) demo.level = window.level;
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }

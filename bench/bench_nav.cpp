@@ -1,12 +1,17 @@
 // The navigation mesh of the Classic city: built from the scene's roads as the game finds them
-// once the scene has loaded (the districts shown at load, and all of them), and a path query from
-// one corner of the city to the far one.
+// once the scene has loaded (the districts shown at load, and all of them), a path query from
+// one corner of the city to the far one, and a frame of the robbers' driving in Classic 3.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "GameScene.h"
+#include "core/Prefs.h"
+#include "core/RunValues.h"
+#include "platform/paths/NavAgent.h"
 #include "platform/paths/NavMesh.h"
+#include "platform/physics/NavDriver.h"
+#include "route/EnemyAI.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 
@@ -88,5 +93,51 @@ void BM_PathAcrossCity(benchmark::State& state) {
     state.counters["corners"] = static_cast<double>(corners);
 }
 BENCHMARK(BM_PathAcrossCity)->Unit(benchmark::kMicrosecond);
+
+// One frame of Classic level 3's robbers chasing a bus along the avenue, the mesh the session
+// built: the choice of target, the agent's planning (a new path each time the place behind the bus
+// has moved on by the agent's replanning distance) and its driver's inputs for one physics step.
+void BM_RobberDriverFrame(benchmark::State& state) {
+    bench::GameScene game;
+    vt::RunValues::CurrentModeSelected = 1;
+    vt::RunValues::currentLevel = 3;
+    vt::RunValues::currentTime = 900.0f;
+    std::string problem = game.LoadAssets();
+    vt::Engine& engine = game.GetEngine();
+    // Loaded by hand: this level's load says how long its mesh took, which is no problem.
+    if (problem.empty() && !engine.LoadScene("Gameplay")) problem = "the Classic scene did not load";
+    for (int k = 0; k < 3; ++k) engine.Frame(1.0 / 60.0);
+    vt::GameObject* robber = engine.FindWithTag("RobberCar");
+    vt::GameObject* bus = engine.FindWithTag("Player");
+    const vt::NavMesh* mesh = engine.FindService<vt::NavMesh>();
+    if (!problem.empty() || !robber || !bus || !mesh || !mesh->Ready()) {
+        if (problem.empty())
+            problem = std::string("Classic 3 without ") + (!robber ? "robbers" : !bus ? "a bus" : "a mesh") + " (" +
+                      (game.App().GetLog().Lines().empty() ? "" : game.App().GetLog().Lines().back()) + ")";
+        state.SkipWithError(problem.c_str());
+        vt::RunValues::ResetForNewRun();
+        return;
+    }
+    auto* ai = robber->GetComponent<vt::EnemyAI>();
+    auto* agent = robber->GetComponent<vt::NavAgent>();
+    auto* driver = robber->GetComponent<vt::NavDriver>();
+    game.App().GetPrefs().SetInt("StopRobberCar", 0);
+    game.App().GetPrefs().SetInt("changeTarget", 0);
+    agent->SetEnabled(true);
+    const glm::vec3 start = bus->Position();
+    int frame = 0;
+    for (auto _ : state) {
+        // The bus at 50 km/h up the avenue and back, one frame at a time.
+        const float along = static_cast<float>(frame++ % 600) * (50.0f / 3.6f / 60.0f);
+        bus->SetPosition(start + glm::vec3(0.0f, 0.0f, along));
+        ai->Update();
+        agent->Update();
+        driver->FixedUpdate();
+        benchmark::DoNotOptimize(driver->TargetSpeed());
+    }
+    state.counters["corners"] = static_cast<double>(agent->PathCorners().size());
+    vt::RunValues::ResetForNewRun();
+}
+BENCHMARK(BM_RobberDriverFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

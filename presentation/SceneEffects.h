@@ -111,10 +111,10 @@ public:
     void Start() override;
 };
 
-// Scene markers: a place, a sensor, a spot some rule looks for by type.
+// Scene markers: a place, a sensor, a spot some rule looks for by type. (The lists' width
+// marker, ChangeRectTransform, is the menus' own.)
 class box : public Component {};
 class Sensor : public Component {};
-class ChangeRectTransform : public Component {};
 class DoChangeMaterial : public Component {};
 class um_LevelManager : public Component {};
 

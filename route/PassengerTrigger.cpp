@@ -7,13 +7,13 @@
 #include "core/RunValues.h"
 #include "platform/anim/Animator.h"
 #include "platform/controls/DrivingControls.h"
-#include "platform/paths/NavAgent.h"
 #include "platform/paths/PathFollower.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/runtime/Engine.h"
+#include "route/EnemyAI.h"
 #include "route/LevelSession.h"
 #include "route/WheelRotation.h"
 #include "services/RewardGrants.h"
@@ -58,16 +58,6 @@ GameObject* SessionObject(std::string_view field) {
 VehicleController* PlayerVehicle(const Engine& engine) {
     GameObject* player = engine.FindWithTag("Player");
     return player ? player->GetComponent<VehicleController>() : nullptr;
-}
-
-// A scripted car stands still with its agent and its wheels, or drives on with both.
-void SetCarMoving(GameObject& car, bool moving) {
-    if (auto* agent = car.GetComponent<NavAgent>())
-        agent->SetEnabled(moving);
-    else
-        car.GetEngine().GetLog().Write("\"" + car.Name() + "\" has no navigation agent to " +
-                                       (moving ? "start" : "stop"));
-    for (WheelRotation* wheel : car.GetComponentsInChildren<WheelRotation>(true)) wheel->SetEnabled(moving);
 }
 
 // A pedal of the session's screen pressed or let go by the game's own rules. Pressing marks the
@@ -324,7 +314,7 @@ void PassengerTrigger::OnTriggerStay(Collider& other) {
     }
     if (o.CompareTag("RobberStop") && ClassicLevel() == 3) {
         if (auto* prefs = engine.FindService<Prefs>()) prefs->SetInt("StopRobberCar", 1);
-        if (GameObject* robber = engine.FindWithTag("RobberCar")) SetCarMoving(*robber, false);
+        if (GameObject* robber = engine.FindWithTag("RobberCar")) EnemyAI::SetCarMoving(*robber, false);
     }
 }
 
@@ -339,11 +329,11 @@ void PassengerTrigger::OnTriggerExit(Collider& other) {
     }
     if (o.CompareTag("RobberStop") && level == 3) {
         if (prefs) prefs->SetInt("StopRobberCar", 0);
-        if (GameObject* robber = engine.FindWithTag("RobberCar")) SetCarMoving(*robber, true);
+        if (GameObject* robber = engine.FindWithTag("RobberCar")) EnemyAI::SetCarMoving(*robber, true);
     }
     if (o.CompareTag("RobberCar")) {
         if (prefs) prefs->SetInt("StopRobberCar", 0);
-        SetCarMoving(o, true);
+        EnemyAI::SetCarMoving(o, true);
     }
     if (o.CompareTag("stand")) {
         if (Image* parking = ParkingImage.Get()) parking->SetFillAmount(0.0f);

@@ -4,13 +4,10 @@
 // starts.
 
 #include "route/PosDetect.h"
+#include "route/Refuel1.h"
 #include "route/pickupPoints.h"
 
 namespace vt {
-
-struct Refuel1 {
-    static inline bool refillBool = false;
-};
 
 // What a new level session starts from: no stand reached, no race position taken, no refill.
 inline void ClearLevelRouteStatics() {

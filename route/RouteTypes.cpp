@@ -1,8 +1,11 @@
 #include "route/RouteTypes.h"
 
 #include "platform/runtime/Reflection.h"
+#include "route/EnemyAI.h"
+#include "route/HazardTypes.h"
 #include "route/PassengerTrigger.h"
 #include "route/RouteStatics.h"
+#include "route/ScriptedTrafficTypes.h"
 #include "route/StopTypes.h"
 #include "route/WheelRotation.h"
 
@@ -90,6 +93,16 @@ void RegisterRouteTypes(TypeRegistry& types, StaticFields& statics) {
     statics.Bind("PosDetect1.PosBoolForAIBus_1", &PosDetect1::PosBoolForAIBus_1);
     statics.Bind("Refuel1.refillBool", &Refuel1::refillBool);
     RegisterStopTypes(types, statics);
+    // The scripted traffic's zones, keepers and finish line.
+    RegisterScriptedTrafficTypes(types);
+
+    // The robber car of Classic level 3.
+    types.Add<EnemyAI>("EnemyAI")
+        .Field("player", &EnemyAI::player)
+        .Field("FailBool", &EnemyAI::FailBool)
+        .Operation("Fail", &EnemyAI::Fail)
+        .Operation("EnableAgain", &EnemyAI::EnableAgain);
+    RegisterHazardTypes(types);
 }
 
 void ResetRouteStatics() {

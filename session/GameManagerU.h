@@ -33,6 +33,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "presentation/IntroSession.h"
 #include "route/LevelSession.h"
 
 namespace vt {
@@ -194,7 +195,7 @@ using ObjectList = std::vector<Handle<GameObject>>;
     F(Handle<Slider>, AudioSliderFailPanel, {}) \
     F(Handle<Slider>, SoundsSliderFailPanel, {})
 
-class GameManagerU : public Component, public LevelSession {
+class GameManagerU : public Component, public LevelSession, public IntroSession {
 public:
     // ------------------------------------------------------------------ the record
     static inline Handle<GameManagerU> instance;
@@ -232,7 +233,7 @@ public:
     void OnClickOK();
     void OnClickOKk();
     void HideMiniMapCanvas() override;
-    void ShowMiniMapCanvas();
+    void ShowMiniMapCanvas() override;
     static void RegisterSetup(TypeBuilder<GameManagerU>& type);
     // Where a level of a mode is played in its gameplay scene: the child of levelsdata shown for
     // it (its route group) and the children of playerPositions the bus starts at and, for one
@@ -250,7 +251,7 @@ public:
     // ------------------------------------------------------------------ loop (SessionLoop.cpp)
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
-    void StartCountDown();
+    void StartCountDown() override;
     void SetReverseTrue();
     void SetNonReverseTrue();
     static void RegisterLoop(TypeBuilder<GameManagerU>& type);

@@ -18,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/tween/TweenSystem.h"
+#include "route/Respawner.h"
 
 namespace vt {
 
@@ -186,9 +187,14 @@ void GameManagerU::PlayerRespawn() {
     // A second press restarts the freeze rather than letting the first one thaw the bus early.
     StopRoutine("FreezeForRespawn");
     StartRoutine("FreezeForRespawn");
-    // Putting the bus back on the route is the respawner's, which the route's hazards bring;
-    // a scene without one keeps the bus where it stands after the freeze.
-    GetEngine().GetLog().Write("PlayerRespawn: no Respawner in the scene, the bus stays where it is");
+    // Putting the bus back on the route is the respawner's, on the bus that is out; a scene
+    // without one keeps the bus where it stands after the freeze.
+    Respawner* respawner = GetEngine().FindObjectOfType<Respawner>();
+    if (!respawner) {
+        GetEngine().GetLog().Write("PlayerRespawn: no Respawner in the scene, the bus stays where it is");
+        return;
+    }
+    respawner->Respawn(playerNew.Get());
 }
 
 void GameManagerU::AddForceToBus() {

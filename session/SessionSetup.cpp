@@ -9,14 +9,15 @@
 #include "core/Prefs.h"
 #include "core/RunValues.h"
 #include "platform/app/Application.h"
-#include "platform/paths/NavAgent.h"
 #include "platform/physics/ComputerDriver.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/runtime/Camera.h"
+#include "route/EnemyAI.h"
 #include "route/PassengerTrigger.h"
 #include "route/RouteStatics.h"
 #include "route/WheelRotation.h"
+#include "session/RoadNavigation.h"
 #include "services/AdsManager.h"
 
 namespace vt {
@@ -73,10 +74,7 @@ void SetTopSpeed(GameObject* bus, float kmh) {
 
 // Halting the robber car: its agent and its wheels stop together.
 void SetRobberCarMoving(Engine& engine, bool moving) {
-    GameObject* car = engine.FindWithTag("RobberCar");
-    if (!car) return;
-    if (auto* agent = car->GetComponent<NavAgent>()) agent->SetEnabled(moving);
-    WheelRotation::SetAllEnabled(*car, moving);
+    if (GameObject* car = engine.FindWithTag("RobberCar")) EnemyAI::SetCarMoving(*car, moving);
 }
 
 // Copies marker k's world pose to the bus.
@@ -159,7 +157,13 @@ void SetUpClassic(GameManagerU& gm) {
 
 void SetUpHighway(GameManagerU& gm) {
     Engine& engine = gm.GetEngine();
-    SetActive(engine.Find("StartingCamera", true), false);
+    // Each bus carries its own intro, and a Highway level opens with none of them.
+    engine.ForEachObject(
+        [](GameObject& o) {
+            if (o.Name() == "StartingCamera") o.SetActive(false);
+            return true;
+        },
+        true);
     PlayMusic(gm, gm.NewGameplaySound);
     const int level = RunValues::currentLevelHighwayMode;
     ShowLevelNumber(gm, level);
@@ -328,9 +332,12 @@ void GameManagerU::Awake() {
         }
         if (level >= 11 && level <= 20) SetShown(City2, true);
     }
+    // The districts are set: the roads the level's agents drive on are the shown ones.
+    RoadNavigation::ProvideFor(Owner());
     femaleTalkingBool = false;
     instance = this;
-    MakeCurrent(*this);
+    LevelSession::MakeCurrent(*this);
+    IntroSession::MakeCurrent(*this);
     RegisterRewardGrants();
     LevelTime = RunValues::currentTime;
     if (adsManager* ads = Ads()) ads->HideBannerAd();

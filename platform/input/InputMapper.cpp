@@ -74,6 +74,7 @@ void InputMapper::Command(SDL_Scancode key) {
     switch (key) {
         case SDL_SCANCODE_E: call(onEngineStart); break;
         case SDL_SCANCODE_C: call(onCamera); break;
+        case SDL_SCANCODE_B: call(onLookBack); break;
         case SDL_SCANCODE_P: call(onPause); break;
         case SDL_SCANCODE_ESCAPE:
             if (!onCancel || !onCancel()) app_.PressBack();
@@ -97,6 +98,9 @@ void InputMapper::PadCommand(SDL_GameControllerButton button) {
             break;
         case SDL_CONTROLLER_BUTTON_Y:
             if (onCamera) onCamera();
+            break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            if (onLookBack) onLookBack();
             break;
         case SDL_CONTROLLER_BUTTON_A:
             if (onSubmit) onSubmit();

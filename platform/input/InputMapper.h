@@ -49,7 +49,7 @@ public:
     void EndFrame();
 
     // Unset ones do nothing.
-    std::function<void()> onPause, onCamera, onEngineStart, onToggleFullscreen, onToggleOverlay;
+    std::function<void()> onPause, onCamera, onLookBack, onEngineStart, onToggleFullscreen, onToggleOverlay;
     // Enter (either one) and a controller's A: the highlighted control of an overlay asking the
     // player to go on. Escape and a controller's B: closing that overlay; true when something
     // was closed, or Escape goes on to be the back key.

@@ -54,9 +54,12 @@ void NavAgent::Plan(const NavMesh& mesh) {
     corners_.clear();
     next_ = 0;
     if (!path.Found()) {
+        // A chased target off the road stays off it for many plans; the log hears of it once.
+        const bool already = !unreachable_.empty();
         unreachable_ = std::string(NavPathStatusName(path.status));
-        GetEngine().GetLog().Write("NavAgent on \"" + Owner().Name() + "\": cannot reach " + PointText(destination_) +
-                                   ": " + unreachable_ + "; standing still");
+        if (!already)
+            GetEngine().GetLog().Write("NavAgent on \"" + Owner().Name() + "\": cannot reach " +
+                                       PointText(destination_) + ": " + unreachable_ + "; standing still");
         return;
     }
     unreachable_.clear();
@@ -72,13 +75,25 @@ void NavAgent::Update() {
         planned_ = false;
         corners_.clear();
         unreachable_.clear();
-        if (!Arrived()) StepTowards(destination_, stoppingDistance, false);
+        if (!Arrived() && !steered_) StepTowards(destination_, stoppingDistance, false);
         return;
     }
     if (!planned_ || GroundDistance(plannedFor_, destination_) > replanDistance) Plan(*mesh);
     if (!unreachable_.empty() || corners_.empty() || Arrived()) return;
     const glm::vec3 at = Owner().Position();
     while (next_ + 1 < corners_.size() && GroundDistance(at, corners_[next_]) <= cornerRadius) ++next_;
+    if (steered_) {
+        // A car swings wide of a corner rather than through it: once it is past the corner along
+        // the next leg, the corner is behind it.
+        while (next_ + 1 < corners_.size()) {
+            glm::vec3 leg = corners_[next_ + 1] - corners_[next_];
+            glm::vec3 from = at - corners_[next_];
+            leg.y = from.y = 0.0f;
+            if (glm::dot(leg, from) <= 0.0f) break;
+            ++next_;
+        }
+        return;
+    }
     const bool last = next_ + 1 == corners_.size();
     StepTowards(corners_[next_], last ? stoppingDistance : 0.0f, true);
 }

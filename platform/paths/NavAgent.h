@@ -17,6 +17,10 @@ class NavMesh;
 // corner, slowing where it must turn so it keeps to the road; a destination the mesh cannot reach
 // is written to the log once and the agent stands still. Without one the way is the straight
 // one. A disabled agent stands still and keeps its destination.
+//
+// On a vehicle the agent does not move its object: a driver at the vehicle's wheel (NavDriver,
+// in the physics) takes the steering over, and the agent only plans the way and keeps its place
+// on it, so the car is moved by its wheels like any other.
 class NavAgent : public Component {
 public:
     float speed = 8.0f;            // world units per second
@@ -39,6 +43,11 @@ public:
     // Set while the destination cannot be reached over the mesh: what the path search said.
     const std::string& Unreachable() const { return unreachable_; }
 
+    // Whether a driver steers the object along the agent's corners (SetSteered by that driver
+    // while it is enabled); the agent then never moves its transform.
+    bool Steered() const { return steered_; }
+    void SetSteered(bool steered) { steered_ = steered; }
+
     void Update() override;
 
 private:
@@ -54,6 +63,7 @@ private:
     std::vector<glm::vec3> corners_;
     std::size_t next_ = 0;
     std::string unreachable_;
+    bool steered_ = false;
 };
 
 }  // namespace vt

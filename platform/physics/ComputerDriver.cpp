@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/runtime/Engine.h"
 
@@ -33,6 +35,19 @@ constexpr double kStopPatience = 5.0;
 // A hold that begins with the nose this close to the stop (beyond its size) is the stop's.
 constexpr float kHeldNear = 4.0f;
 
+// What it looks for ahead: a body at least this heavy is a vehicle (a car, a bus), not a cone, a
+// crate or a passenger, which are light and are not in its way to be waited for.
+constexpr float kVehicleMass = 500.0f;  // kg
+// The rays run at about the height of a car's body above the vehicle's own origin.
+constexpr float kLookHeight = 0.9f;
+// It looks every other step: at motorway speed that is under a metre and a half of road, well
+// inside the gap it keeps.
+constexpr unsigned kLookEvery = 2;
+// It follows at a firmer braking than a stop's: traffic can stop in front of it at any time.
+constexpr float kFollowDeceleration = 3.0f;  // m/s²
+// The half width of a vehicle without a box of its own: a coach's.
+constexpr float kDefaultHalfWidth = 1.25f;
+
 float Flat(glm::vec3 v) {
     v.y = 0.0f;
     return glm::length(v);
@@ -58,9 +73,11 @@ void ComputerDriver::OnEnable() {
     vehicle_ = GetComponent<VehicleController>();
     // How far its nose is ahead of its middle: the stops are measured from there.
     reach_ = kDefaultReach;
+    halfWidth_ = kDefaultHalfWidth;
     for (const BoxCollider* box : Owner().GetComponents<BoxCollider>())
         if (!box->isTrigger) {
             reach_ = std::max(0.0f, box->center.z + 0.5f * box->size.z) * std::abs(Owner().LossyScale().z);
+            halfWidth_ = 0.5f * box->size.x * std::abs(Owner().LossyScale().x);
             break;
         }
     if (started_) TakePath();
@@ -76,6 +93,10 @@ void ComputerDriver::TakePath() {
     // A fresh pair of hands: nothing held over from the last drive, the key turned at once if it
     // is ours to turn.
     decision_ = VehicleInputs{.startEngine = startsEngine};
+    handbrakeHeld_ = false;
+    following_.Reset();
+    clearAhead_ = lookAhead;
+    lookSteps_ = 0;
     if (GameObject* container = waypoints.Get()) {
         path_ = WaypointPath::FromChildren(*container, loop);
         arrived_ = false;
@@ -175,6 +196,60 @@ void ComputerDriver::LeaveStop(bool made) {
     AimAhead();
 }
 
+namespace {
+// Whether `o` is `self` or hangs under it: its own doorways, sensors and zones are not traffic.
+bool PartOf(const GameObject* o, const GameObject& self) {
+    for (; o; o = o->Parent())
+        if (o == &self) return true;
+    return false;
+}
+}  // namespace
+
+void ComputerDriver::LookAhead() {
+    following_.Reset();
+    clearAhead_ = lookAhead;
+    PhysicsWorld* world = GetEngine().FindService<PhysicsWorld>();
+    if (!world || lookAhead <= 0.0f) return;
+    // Its way ahead: from its nose through the waypoints still to come, at the height of a car.
+    // Along the path rather than straight ahead, so that in a bend it looks round the bend and not
+    // into the next lane.
+    const float height = Owner().Position().y + kLookHeight;
+    glm::vec3 forward = Owner().Forward();
+    forward.y = 0.0f;
+    // Just clear of its own front, or its own body would be the first thing each ray meets.
+    glm::vec3 from = Nose() + (glm::length(forward) > 1e-6f ? glm::normalize(forward) : forward) * 0.3f;
+    from.y = height;
+    const std::size_t n = path_.PointCount();
+    const std::size_t count = loop ? n : n - std::min(current_, n);
+    float travelled = 0.0f;
+    bool first = true;
+    for (std::size_t k = 0; k < count && travelled < lookAhead; ++k) {
+        glm::vec3 to = path_.Point((current_ + k) % n);
+        to.y = height;
+        glm::vec3 leg = to - from;
+        const float length = glm::length(leg);
+        // A waypoint already beside or behind the nose is no way ahead.
+        if (length < 0.5f || (first && glm::dot(leg, forward) <= 0.0f)) continue;
+        first = false;
+        leg /= length;
+        const float reach = std::min(length, lookAhead - travelled);
+        const glm::vec3 side = glm::normalize(glm::cross(leg, glm::vec3(0, 1, 0))) * halfWidth_;
+        for (const glm::vec3& offset : {glm::vec3(0.0f), side, -side}) {
+            RaycastHit hit;
+            if (!world->Raycast(from + offset, leg, reach, hit) || !hit.collider) continue;
+            const Rigidbody* body = hit.collider->AttachedRigidbody();
+            if (!body || body->Mass() < kVehicleMass || PartOf(&body->Owner(), Owner())) continue;
+            if (travelled + hit.distance < clearAhead_) {
+                clearAhead_ = travelled + hit.distance;
+                following_ = &body->Owner();
+            }
+        }
+        if (following_) return;  // the nearest leg with something on it has the nearest thing
+        travelled += reach;
+        from = to;
+    }
+}
+
 void ComputerDriver::FixedUpdate() {
     // The vehicle may have gone (destroyed): nothing to drive, the step is skipped.
     const VehicleController* vehicle = vehicle_.Get();
@@ -182,10 +257,11 @@ void ComputerDriver::FixedUpdate() {
     decision_.startEngine = startsEngine && !vehicle->engineRunning && !vehicle->engineStarting;
     const std::size_t n = path_.PointCount();
     const glm::vec3 at = Owner().Position();
-    if (arrived_) {
+    if (arrived_ || handbrakeHeld_) {
         decision_ = kParked;
         return;
     }
+    if (lookSteps_++ % kLookEvery == 0) LookAhead();
 
     const DriverStops* told = stops.get();
     if (told && told->Holds(*vehicle)) {
@@ -291,7 +367,11 @@ void ComputerDriver::FixedUpdate() {
         bend = std::acos(std::clamp(glm::dot(glm::normalize(to), glm::normalize(next)), -1.0f, 1.0f));
     const float sharpness = std::clamp(std::max(bend, std::abs(turn)) / glm::half_pi<float>(), 0.0f, 1.0f);
     float target = std::max(minimumCornerSpeed, vehicle->topSpeed * (1.0f - bendSlowdown * sharpness));
-    if (!stopping) {
+    // A vehicle ahead in its lane: no faster than it can still stop short of it.
+    const bool following = following_.Get() != nullptr;
+    if (following)
+        target = std::min(target, 3.6f * std::sqrt(2.0f * kFollowDeceleration * std::max(0.0f, clearAhead_ - followGap)));
+    if (!stopping && !following) {
         decision_.gas = speed < target ? 1.0f : 0.0f;
         decision_.brake = speed > target + 8.0f ? 0.6f : 0.0f;
         decision_.handbrake = 0.0f;
@@ -299,9 +379,11 @@ void ComputerDriver::FixedUpdate() {
     }
 
     // A stop ahead: no faster than it can still be stood in, the nose just inside it.
-    const float left = forStop ? Flat(noseTo) : along - reach_;
-    const float room = std::max(0.0f, left - stop.radius + std::min(stop.radius, kNoseIn));
-    target = std::min(target, 3.6f * std::sqrt(2.0f * kStopDeceleration * room));
+    if (stopping) {
+        const float left = forStop ? Flat(noseTo) : along - reach_;
+        const float room = std::max(0.0f, left - stop.radius + std::min(stop.radius, kNoseIn));
+        target = std::min(target, 3.6f * std::sqrt(2.0f * kStopDeceleration * room));
+    }
     decision_.gas = speed < target ? 1.0f : 0.0f;
     decision_.handbrake = 0.0f;
     if (target < 2.0f && speed < 2.0f) {

@@ -45,6 +45,12 @@ public:
 // Told of stops (`stops`), it brakes to a standstill inside each one its path passes, waits
 // while the stop holds the vehicle, and drives on when it is let go; at the last it parks, as at
 // the end of its path. A stop that does not take hold of it within a few seconds is left behind.
+//
+// It keeps an eye on its lane: a few rays along its way ahead find the nearest vehicle in it (a
+// car, a bus, a robber car: a body heavy enough that a bus does not shove it aside), and it slows
+// to keep its distance, stands behind one that stands, and drives on when that moves. This is how
+// the autopilot waits behind traffic. A game rule that must stop it for good (a race's finish
+// line) asks it to stand on its hand brake (HoldHandbrake).
 class ComputerDriver : public Component, public VehicleDriver {
 public:
     Handle<GameObject> waypoints;
@@ -57,6 +63,10 @@ public:
     bool startsEngine = false;  // turns the key of a stopped engine (the autopilot)
     // The stops to make on the way (the autopilot's); none for a race's laps.
     std::shared_ptr<const DriverStops> stops;
+    // How far along its way it looks for a vehicle in its lane (0: it does not look), and the
+    // room it leaves between its nose and one it stands behind.
+    float lookAhead = 60.0f;  // metres
+    float followGap = 6.0f;   // metres
 
     bool Arrived() const { return arrived_; }
     // The next stop on its way (the one it is braking for or standing at), if any.
@@ -69,6 +79,15 @@ public:
     std::size_t CurrentWaypoint() const { return current_; }
     int Laps() const { return laps_; }
     const WaypointPath& Path() const { return path_; }
+
+    // The vehicle in its lane it is slowing for or standing behind now, if any.
+    GameObject* Following() const { return following_.Get(); }
+    // Metres of its way ahead that are clear, as it last looked (lookAhead when nothing is there).
+    float ClearAhead() const { return clearAhead_; }
+
+    // From now on it stands on its hand brake, until it takes a path again (enabled anew).
+    void HoldHandbrake() { handbrakeHeld_ = true; }
+    bool HandbrakeHeld() const { return handbrakeHeld_; }
 
     // The race is on: the engine runs at once, warm, in `gear` unless it is in one. False when
     // this driver is not at its vehicle's wheel.
@@ -88,6 +107,8 @@ private:
     bool NextStop(DriverStop& stop, float& along) const;
     void LeaveStop(bool made);
     bool Served(const GameObject* place) const;
+    // Looks along its way for the nearest vehicle in its lane.
+    void LookAhead();
     bool started_ = false;
     Handle<VehicleController> vehicle_;
     VehicleInputs decision_;  // made in its own step, taken by the vehicle at its next one
@@ -105,6 +126,11 @@ private:
     double standing_ = 0.0;    // seconds stood inside the stop ahead without being held
     int stopsMade_ = 0;
     float reach_ = 0.0f;  // metres from its middle to its nose
+    float halfWidth_ = 0.0f;
+    bool handbrakeHeld_ = false;
+    Handle<GameObject> following_;
+    float clearAhead_ = 0.0f;
+    unsigned lookSteps_ = 0;  // physics steps since it last looked
 };
 
 }  // namespace vt

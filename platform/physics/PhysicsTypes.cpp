@@ -2,6 +2,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/ComputerDriver.h"
+#include "platform/physics/NavDriver.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/runtime/Reflection.h"
@@ -121,7 +122,17 @@ void RegisterPhysicsTypes(TypeRegistry& types) {
         .Field("minimumCornerSpeed", &ComputerDriver::minimumCornerSpeed).Range(0, 1000)
         .Field("loop", &ComputerDriver::loop)
         .Field("fromFirstWaypoint", &ComputerDriver::fromFirstWaypoint)
-        .Field("startsEngine", &ComputerDriver::startsEngine);
+        .Field("startsEngine", &ComputerDriver::startsEngine)
+        .Field("lookAhead", &ComputerDriver::lookAhead).Range(0, 500)
+        .Field("followGap", &ComputerDriver::followGap).Range(0, 100);
+
+    types.Add<NavDriver>("NavDriver")
+        .Field("cruiseSpeed", &NavDriver::cruiseSpeed).Range(0, 1000)
+        .Field("cornerSpeed", &NavDriver::cornerSpeed).Range(0, 1000)
+        // Planned braking of 0 would never slow down for anything.
+        .Field("deceleration", &NavDriver::deceleration).Range(0.1, 50)
+        .Field("fullLockAngle", &NavDriver::fullLockAngle).Range(1, 180)
+        .ReadOnly("targetSpeed", [](const NavDriver& d) { return d.TargetSpeed(); });
 }
 
 }  // namespace vt

@@ -20,6 +20,8 @@ public:
         std::string title = "Vantrell";
         WindowState state;
         bool vsync = true;
+        // A window for a person: refused where SDL could only open one that nobody sees.
+        bool mustBeSeen = false;
     };
 
     // Null with the reason when there is no display or no OpenGL 3.3 to be had.
@@ -63,6 +65,10 @@ private:
     bool fullscreen_ = false;
     int windowedWidth_ = 1280;
     int windowedHeight_ = 720;
+    int windowedX_ = 0;
+    int windowedY_ = 0;
+    // Full screen made by hand, where no window manager carries out the request.
+    bool coveringDisplay_ = false;
     void* lastFrame_ = nullptr;  // the OpenGL fence behind the last frame swapped
 };
 

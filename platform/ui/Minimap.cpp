@@ -22,8 +22,12 @@ glm::vec2 Minimap::MapPoint(const glm::vec3& world) const {
         if (rotateWithTarget) {
             const glm::vec3 f = t->Forward();
             const glm::vec2 flat{f.x, f.z};
-            // A target facing straight up or down has no heading; keep north up for it.
+            // A target looking straight down (a map's own overhead camera) heads where the top
+            // of its view points; one with no heading either way keeps north up.
+            const glm::vec3 u = t->Up();
+            const glm::vec2 top{u.x, u.z};
             if (glm::length(flat) > 1e-6f) up = glm::normalize(flat);
+            else if (f.y < 0.0f && glm::length(top) > 1e-3f) up = glm::normalize(top);
         }
     }
     // Right of "up" on the ground, seen from above with y up: (up.z, -up.x) in (x, z).

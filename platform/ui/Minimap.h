@@ -13,7 +13,7 @@ class MinimapMarker;
 
 // The map in the corner of the driving screen, which a tap opens to full screen and closes again.
 // It is centred on the object it follows, and with rotateWithTarget turns so that the way the
-// target faces is up. Its rectangle, in normal size, is its object's RectTransform; full screen
+// target faces is up (for a target looking straight down, the top of its view). Its rectangle, in normal size, is its object's RectTransform; full screen
 // it covers the canvas.
 class Minimap : public Component {
 public:

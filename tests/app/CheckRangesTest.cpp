@@ -45,7 +45,7 @@ TEST(CheckRanges, EveryValueThatBreaksTheSimulationIsNamedAndFailsTheCheck) {
         const auto file = dir.Write("good.json", Scene(good[0], good[1], good[2], good[3], good[4]));
         const ChildEnd run = Check(file);
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_EQ(run.output, "1 scene files checked, 0 problems\n");
+        EXPECT_EQ(run.output, "1 scene file checked, 0 problems\n");
     }
     struct Case {
         const char* what;
@@ -69,7 +69,7 @@ TEST(CheckRanges, EveryValueThatBreaksTheSimulationIsNamedAndFailsTheCheck) {
         const auto file = dir.Write("bad.json", Scene(values[0], values[1], values[2], values[3], values[4]));
         const ChildEnd run = Check(file);
         EXPECT_EQ(run.status, 1) << c.what;
-        EXPECT_EQ(run.output, file.string() + ": " + c.line + "\n1 scene files checked, 1 problems\n") << c.what;
+        EXPECT_EQ(run.output, file.string() + ": " + c.line + "\n1 scene file checked, 1 problem\n") << c.what;
     }
 }
 

@@ -68,7 +68,7 @@ TEST(StopChainRun, TheCheckNamesEachFaultByFileObjectAndField) {
     const ChildEnd run = FinishChild(StartChild(VANTRELL_BIN, {"check", game.scene.string()}));
     EXPECT_EQ(run.status, 1) << run.output;
     const std::string file = game.scene.string() + ": ";
-    EXPECT_EQ(run.output, file + kNoNext + "\n" + file + kSolidEnd + "\n1 scene files checked, 2 problems\n");
+    EXPECT_EQ(run.output, file + kNoNext + "\n" + file + kSolidEnd + "\n1 scene file checked, 2 problems\n");
 }
 
 // Played: each fault once in the log as it comes into play (the end stand is out from the start,

@@ -1,6 +1,7 @@
 """The ads manager prefab every scene holds, and the splash and menu scenes as they stand for
 now: the ads manager and a canvas that says which scene it is."""
 
+import menu_select
 import ui
 from scene import Node
 
@@ -48,4 +49,6 @@ def splash():
 
 
 def menu():
-    return placeholder_scene("Main menu", "Menu_ scene: profile, modes, levels and the bus store come here.")
+    roots = placeholder_scene("Main menu", "Menu_ scene: profile, modes, levels and the bus store come here.")
+    extra, _ = menu_select.add(roots[1])
+    return roots + extra

@@ -2,11 +2,16 @@
 Highway and Multiplayer modes (build index 3). One GameManagerU in each, every field of its
 record wired to an object of the scene."""
 
+import cameras
 import effects
 import geometry as g
+import hazards
+import menu_select
 import pickups
 import rival
+import robber
 import roadside
+import scripted_traffic
 import stops
 import ui
 import texts
@@ -100,6 +105,7 @@ def build_canvas(scene_kind):
         ui.button(gp, "CameraBtn", "Camera", pos=(-140, -420), size=(200, 70), anchor=ui.TOP_RIGHT),
         ui.button(gp, "CameraBtnBus", "Camera", pos=(-140, -420), size=(200, 70), anchor=ui.TOP_RIGHT),
     ]
+    cameras.hud(gp, h)
     h.InteriorImage = ui.image(gp, "InteriorImage", size=(1920, 1080), color=[1, 1, 1, 0.6], sprite="interior",
                                touch=False)
     # The parking indicator: a frame with the bar that fills while the bus stands in a bay. The
@@ -363,14 +369,14 @@ def scheme_buttons(parent, with_selector):
     return nodes
 
 
-def minimap(name, active):
+def minimap(name, active, target=None):
     c = ui.canvas(name, sort=1, active=active)
     # Top left, under the level's gauges: the top-right column is the pause, respawn, reset and
     # camera buttons, which a map over them would take every touch from.
     m = ui.place(Node("Map"), pos=(200, -470), size=(340, 340), anchor=ui.TOP_LEFT)
     c.add(m)
     m.comp("Image", color=[0.1, 0.12, 0.1, 0.85], sprite="map_frame")
-    m.comp("Minimap", zoom=220, fullScreenZoom=1400, rotateWithTarget=True)
+    m.comp("Minimap", zoom=220, fullScreenZoom=1400, rotateWithTarget=True, **({"target": target} if target else {}))
     # The tap also takes the first-play tutorial on from its map step.
     m.comp("Button", onClick=[ui.handler("Minimap.Toggle", target=f"{name}/Map"), gm("OnTutorialMapTap")])
     return c
@@ -413,10 +419,13 @@ def build(scene_kind):
     roots.append(cam_pos)
     temp_transform = Node("tempTransform")
     roots.append(temp_transform)
-    sc_point, sc_yaw = w.props["StartingCamera"]
-    intro = Node("StartingCamera", pos=(sc_point[0], 40, sc_point[1]), rot=(25, sc_yaw, 0))
-    intro.comp("Camera", fieldOfView=55, nearClipPlane=0.3, farClipPlane=1500, isMain=False)
-    roots.append(intro)
+    if scene_kind == "city":
+        sc_point, sc_yaw = w.props["StartingCamera"]
+        intro = Node("StartingCamera", pos=(sc_point[0], 40, sc_point[1]), rot=(25, sc_yaw, 0))
+        intro.comp("Camera", fieldOfView=55, nearClipPlane=0.3, farClipPlane=1500, isMain=False)
+        roots.append(intro)
+    else:
+        intro_canvas, *intro_parts = cameras.intro_canvas()
 
     # ---------------------------------------------------------------- the map
     roots += w.env
@@ -454,9 +463,12 @@ def build(scene_kind):
             if k < 25:
                 stop_nodes, end = stops.add_chain(grp, k, w.levels[k].points, road, hud)
                 rival.add_race(grp, k, w.levels[k].points, road, hud, stop_nodes, end)
+                robber.add_chase(grp, k, w.levels[k].points, road)
                 pickups.add_pickups(grp, k, w.levels[k].points, wd.CITY_ROAD / 2)
                 pickups.add_roadside(grp, k, w.levels[k].points, max(road.left, road.right))
                 roadside.add_road_content(grp, k, w.levels[k].points, road)
+                scripted_traffic.add_traffic(grp, k)
+                hazards.add_hazards(grp, k, w.levels[k].points, road)
     roots.append(levels)
 
     positions = Node("playerPositions")
@@ -489,6 +501,10 @@ def build(scene_kind):
                CashCountText=hud.CashCountText, HealthBarforBus=hud.HealthBarforBus, HealthBar=hud.HealthBar,
                HeathlBar2=hud.HeathlBar2, DollarLogo=hud.DollarLogo, coinsCountText=hud.coinsCountText,
                CheckpointsCounter=hud.CheckpointsCounter)
+        menu_select.paint(b)
+        cameras.bus_views(b, camera, hud)
+        if scene_kind != "city":
+            cameras.intro(b, camera, intro_parts)
         buses.append(buses_root.add(b))
     roots.append(buses_root)
 
@@ -502,9 +518,9 @@ def build(scene_kind):
                bendSlowdown=0.6, minimumCornerSpeed=30)
         ai_buses.append(b)
         roots.append(b)
-    rc_point, rc_yaw = w.props["RobberCar"]
-    robber = vehicles.robber_car(rc_point, rc_yaw)
-    roots.append(robber)
+    robber_car = robber.robber_car(w.levels[robber.CHASE_GROUPS[0]].points) if scene_kind == "city" else None
+    if robber_car is not None:
+        roots.append(robber_car)
 
     # ---------------------------------------------------------------- sound
     music = audio_source("GameplayMusic", "OldGameplaySound" if scene_kind == "city" else "NewGameplaySound",
@@ -520,8 +536,13 @@ def build(scene_kind):
     effects.confetti(hud, camera, sounds.add(effects.celebration_source()))
 
     roots.append(hud.canvas)
-    city_map = minimap("MinimaPCanvasCity", active=False)
-    kestrune_map = minimap("MiniMapCanvasKestrune", active=False)
+    if scene_kind != "city":
+        # After the HUD's canvas: scripts reach that one as the scene's Canvas.
+        roots.append(intro_canvas)
+    map_follower = cameras.map_follower(scene_kind)
+    roots.append(map_follower)
+    city_map = minimap("MinimaPCanvasCity", active=False, target=map_follower)
+    kestrune_map = minimap("MiniMapCanvasKestrune", active=False, target=map_follower)
     roots += [city_map, kestrune_map]
 
     manager.comp("GameManagerU",
@@ -565,7 +586,8 @@ def build(scene_kind):
                  checkpostTaskMsg=hud.checkpostTaskMsg, BrakeBtn=hud.BrakeBtn, HandBrake=hud.HandBrake,
                  GasBtn=hud.GasBtn, AutoDriveBtn=hud.AutoDriveBtn, ManualDriveBtn=hud.ManualDriveBtn,
                  CountDownTimer=hud.CountDownTimer, BrakeFailedNotify=hud.BrakeFailedNotify,
-                 MinimaPCanvasCity=city_map, MiniMapCanvasKestrune=kestrune_map, RobbersCar=robber,
+                 MinimaPCanvasCity=city_map, MiniMapCanvasKestrune=kestrune_map,
+                 **({} if robber_car is None else {"RobbersCar": robber_car}),
                  TapToReviveImage=hud.TapToReviveImage, tempTransform=temp_transform, MainCamera=camera,
                  RespawnBtn=hud.RespawnBtn, PauseBtn=hud.PauseBtn, controlHolder=hud.controlHolder,
                  gameplayControlTargetImages=hud.gameplayControlTargetImages,

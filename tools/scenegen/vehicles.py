@@ -1,4 +1,4 @@
-"""The buses (the player's six and the two opponents) and the robber car.
+"""The buses (the player's six and the two opponents) and the look of a car.
 
 A bus keeps the child layout the session and the stops count on: 0 the explosion of the
 time-bomb level, 1 the doors (0 right, 1 left), 2 the seated passengers, 3 and 4 the
@@ -11,6 +11,7 @@ import math
 
 import geometry as g
 import looks as lk
+import scripted_traffic
 from scene import Node
 from world import CITY_ROAD, LANE, MOTORWAY, add_visual, livery
 
@@ -212,6 +213,13 @@ def bus(name, *, player, on_path=None, scene_kind=None):
         for wheel in models.values():
             wheel.comp("WheelRotation", speed=on_path / (2 * math.pi * WHEEL_RADIUS) * 360.0)
     if player:
+        # The nose that gates and traffic see coming: a small volume just ahead of the bumper,
+        # on a body of its own so that what it touches is not the bus's business.
+        nose = b.child("TrafficTrig", tag="trafficTrig", pos=(0, 1.5, BODY[2] / 2 + 0.9))
+        nose.comp("BoxCollider", size=[2.0, 1.6, 1.2], isTrigger=True)
+        nose.comp("Rigidbody", mass=1, isKinematic=True, useGravity=False)
+        # The last respawn point it drove through, where the respawn button puts it back.
+        b.comp("Respawner")
         # The bus's own autopilot (the script runner's and the demo's): off until asked for, and
         # careful in town, where the corners are tighter than the motorway's bends.
         b.comp("ComputerDriver", enabled=False, reachRadius=12, bendSlowdown=0.8, minimumCornerSpeed=22,
@@ -222,28 +230,14 @@ def bus(name, *, player, on_path=None, scene_kind=None):
     add_visual(b, kind, BODY, center=BODY_CENTER)
     _bus_body(b, livery(kind), player)
     if player:
+        import robber
+        robber.add_bus_parts(b)
         # Where the camera lands when a race is won: ahead of the bus and off to its left, looking
         # back at it. It rides on the bus, so it frames the bus wherever the race ends.
         finish_pos = (-6.0, 3.5, 13.0)
         b.child("FinishCam", pos=finish_pos, rot=g.aim(finish_pos, (0.0, 2.0, 0.0))).comp("FinishCam")
+        scripted_traffic.bus_zones(b)
     return b
-
-
-def robber_car(point, yaw):
-    """The robber car of Classic level 3: it chases on its navigation agent and is halted by
-    switching that agent and its wheels off."""
-    c = Node("RobberCar", tag="RobberCar", active=False, pos=(point[0], 0.1, point[1]), rot=(0, yaw, 0))
-    c.comp("BoxCollider", size=[2.0, 1.5, 4.6], center=[0, 0.75, 0], isTrigger=True)
-    c.comp("Rigidbody", mass=1400, isKinematic=True)
-    c.comp("NavAgent", speed=14, angularSpeed=90, stoppingDistance=4)
-    wheels = c.child("Wheels")
-    for wname, x, z in (("FrontLeft", -0.8, 1.4), ("FrontRight", 0.8, 1.4), ("RearLeft", -0.8, -1.4),
-                        ("RearRight", 0.8, -1.4)):
-        wheel = wheels.child(wname, pos=(x, 0.35, z))
-        wheel.comp("WheelRotation", speed=720)
-        wheel_look(wheel, 0.7, 0.25)
-    car_look(c, "car", [2.0, 0.75, 4.6])
-    return c
 
 
 def car_look(c, kind, size):

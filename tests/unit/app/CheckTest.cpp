@@ -113,7 +113,7 @@ TEST(Check, ASceneInTheBuildListThatIsAPipeIsSaidSo) {
                            " is not a plain file, so the scene cannot be loaded"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("3 scene files checked, 1 problems"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("3 scene files checked, 1 problem"), std::string::npos) << run.out;
 }
 
 // The object of that name at any depth under `o` (a scene file's object), or null.
@@ -188,7 +188,7 @@ TEST(Check, ALevelTheGameplaySceneCannotHoldIsAProblem) {
                       [](Json& o) { ComponentOf(o, "pickupPoints")["fields"]["nextpoint"] = nullptr; }),
          {"gameplay.json: Classic level 3: levelsdata/Classic3/stand 1: pickupPoints.nextpoint: is not set, so when its "
           "passengers are aboard nothing more comes out: the route stops here, short of any end stand",
-          "1 problems"}},
+          "1 problem"}},
         {"a next that names no object",
          InRouteGroup("gameplay.json", 2, "stand 1",
                       [](Json& o) { ComponentOf(o, "pickupPoints")["fields"]["nextpoint"] = "levelsdata/Classic3/nothing"; }),
@@ -199,7 +199,7 @@ TEST(Check, ALevelTheGameplaySceneCannotHoldIsAProblem) {
          {"gameplay.json: Classic level 16: levelsdata/Classic16/stand 4: pickupPoints.nextpoint: points back at "
           "levelsdata/Classic16/stand 2, which the bus has already been through, so the chain goes round and never "
           "reaches an end stand",
-          "1 problems"}},
+          "1 problem"}},
         {"an end stand the bus cannot enter",
          InRouteGroup("gameplay.json", 8, "endstand",
                       [](Json& o) { ComponentOf(o, "BoxCollider")["fields"]["isTrigger"] = false; }),
@@ -221,7 +221,7 @@ TEST(Check, ALevelTheGameplaySceneCannotHoldIsAProblem) {
          InRouteGroup("gameplay.json", 8, "Coins", [](Json& o) { GameAssetsCopy::KeepChildren(o, 40); }),
          {"gameplay.json: Classic level 9: levelsdata/Classic9: shows 40 coins (objects tagged \"coin\" with a trigger "
           "volume) of the 50 the level asks for, so a bus at its end stand waits for a task it cannot finish",
-          "1 problems"}},
+          "1 problem"}},
         {"fifty cash notes, just enough",
          InRouteGroup("gameplay.json", 13, "CashNotes", [](Json& o) { GameAssetsCopy::KeepChildren(o, 50); }), {}},
         {"a checkpost the bus cannot drive through",
@@ -242,7 +242,7 @@ TEST(Check, ALevelTheGameplaySceneCannotHoldIsAProblem) {
                  << R"({"scenes": [{"name": "Splash", "file": "splash.json"}, {"name": "Menu_", "file": "../menu.json"},)"
                  << R"( {"name": "Gameplay", "file": "gameplay.json"}, {"name": "HighwayGameplay", "file": "highway_gameplay.json"}]})";
          },
-         {"buildlist.json: scene file \"../menu.json\" must lie in the scene folder", "4 scene files checked, 1 problems"}},
+         {"buildlist.json: scene file \"../menu.json\" must lie in the scene folder", "4 scene files checked, 1 problem"}},
     };
     for (const Case& c : cases) {
         GameAssetsCopy game(VANTRELL_TEST_ASSETS);

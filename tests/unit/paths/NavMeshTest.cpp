@@ -270,5 +270,31 @@ TEST(NavAgentOnMesh, AnUnreachableDestinationIsLoggedOnceAndTheAgentStandsStill)
     EXPECT_GT(f.car.Position().z, 2.5f);
 }
 
+TEST(NavAgentOnMesh, SteeredByADriverItPlansAndKeepsItsPlaceButNeverMovesItsObject) {
+    RoadAgentFixture f;
+    f.agent.SetSteered(true);
+    const glm::vec3 to{55.0f, 0.0f, 60.0f};
+    f.agent.SetDestination(to);
+    f.host.RunFrames(30);
+    EXPECT_EQ(f.car.Position(), glm::vec3(0.0f, 0.0f, 2.0f)) << "the driver moves it, not the agent";
+    const auto planned = f.agent.PathCorners();
+    ASSERT_GE(planned.size(), 2u);
+    EXPECT_NEAR(Flat(planned.back(), to), 0.0f, 0.3f);
+    // Carried (as a car's wheels would) wide past the first corner, into the east road beyond
+    // it: that corner is behind it now, even though it never came within the corner radius.
+    const glm::vec3 corner = planned.front();
+    ASSERT_GT(corner.z, 50.0f) << "the first corner is the turn into the east road";
+    f.car.SetPosition({corner.x + 6.0f, 0.0f, corner.z + 3.0f});
+    f.host.RunFrames(1);
+    const auto after = f.agent.PathCorners();
+    ASSERT_FALSE(after.empty());
+    EXPECT_GT(after.front().x, corner.x + 6.0f) << "it heads on along the east road";
+    EXPECT_EQ(f.car.Position(), glm::vec3(corner.x + 6.0f, 0.0f, corner.z + 3.0f));
+    // Handed back (no driver), it moves itself again.
+    f.agent.SetSteered(false);
+    f.host.RunFrames(60);
+    EXPECT_GT(f.car.Position().x, corner.x + 6.5f);
+}
+
 }  // namespace
 }  // namespace vt::test

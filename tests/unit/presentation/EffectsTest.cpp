@@ -420,7 +420,8 @@ namespace {
 // Scenes and scripts reach every piece by the game's own names.
 TEST(PresentationTypes, EveryEffectAndSoundPieceIsDeclaredWithItsFieldsAndOperations) {
     TypeRegistry types;
-    RegisterPresentationTypes(types);
+    StaticFields statics;
+    RegisterPresentationTypes(types, statics);
     struct Case {
         const char* type;
         std::vector<const char*> fields;
@@ -459,7 +460,7 @@ TEST(PresentationTypes, EveryEffectAndSoundPieceIsDeclaredWithItsFieldsAndOperat
         for (const char* o : c.operations) EXPECT_NE(decl->Operation(o), nullptr) << c.type << "." << o;
     }
     for (const char* marker : {"RotateBus", "RotateLayer", "rot", "GameResolutionManager", "box", "Sensor",
-                               "ChangeRectTransform", "DoChangeMaterial", "um_LevelManager"})
+                               "DoChangeMaterial", "um_LevelManager"})
         EXPECT_NE(types.Find(marker), nullptr) << marker;
 }
 

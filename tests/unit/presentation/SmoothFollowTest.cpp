@@ -287,7 +287,8 @@ TEST(SmoothFollow, DisabledItLeavesTheCameraAloneAndEnabledAgainItSwingsBackBehi
 
 TEST(SmoothFollow, ScenesAndScriptsReachItByItsNamesAndCannotGiveItANegativeRate) {
     TypeRegistry types;
-    RegisterPresentationTypes(types);
+    StaticFields statics;
+    RegisterPresentationTypes(types, statics);
     EngineFixture f;
     GameObject& camera = f.engine.CreateObject("MainCamera");
     const TypeDecl* decl = types.Find("SmoothFollow");

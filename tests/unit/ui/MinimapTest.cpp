@@ -49,6 +49,7 @@ TEST(Minimap, PlacesWorldPointsAroundItsTargetWithTheTargetsHeadingUp) {
         bool fullScreen;
         glm::vec3 point;
         glm::vec2 expected;
+        float pitch = 0;  // degrees; 90 looks straight down
     };
     // The target stands at (10, 0, 10); the map is 60 units across, 240 full screen.
     const Case cases[] = {
@@ -60,13 +61,19 @@ TEST(Minimap, PlacesWorldPointsAroundItsTargetWithTheTargetsHeadingUp) {
         {"ahead, facing -z", true, 180, true, false, {10, 0, -20}, {0, 0.5f}},
         {"full screen shows more", true, 0, true, true, {10, 0, 70}, {0, 0.25f}},
         {"without a target, around the origin", false, 0, true, false, {-15, 0, 30}, {-0.25f, 0.5f}},
+        // An overhead eye looking straight down heads where the top of its view points.
+        {"looking down, top towards +z", true, 0, true, false, {10, 0, 40}, {0, 0.5f}, 90},
+        {"looking down, top towards +x", true, 90, true, false, {40, 0, 10}, {0, 0.5f}, 90},
+        {"looking down, +z is left when the top points +x", true, 90, true, false, {10, 0, 40}, {-0.5f, 0}, 90},
+        {"looking down, top towards -x", true, -90, true, false, {-20, 0, 10}, {0, 0.5f}, 90},
+        {"looking straight up keeps north up", true, 90, true, false, {40, 0, 10}, {0.5f, 0}, -90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EngineFixture f;
         GameObject& bus = f.engine.CreateObject("Bus");
         bus.SetPosition({10, 0, 10});
-        bus.SetEulerAngles({0, c.yaw, 0});
+        bus.SetEulerAngles({c.pitch, c.yaw, 0});
         Minimap& map = f.engine.CreateObject("Minimap").AddComponent<Minimap>();
         map.zoom = 60;
         map.fullScreenZoom = 240;
