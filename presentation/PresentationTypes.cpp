@@ -1,11 +1,18 @@
 #include "presentation/PresentationTypes.h"
 
+#include "platform/audio/AudioTypes.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/runtime/Reflection.h"
 #include "presentation/BarrierLift.h"
+#include "presentation/Blinkers.h"
 #include "presentation/Camera_Manager.h"
 #include "presentation/CustomCamOrbit.h"
 #include "presentation/FinishCam.h"
+#include "presentation/MusicHandler.h"
+#include "presentation/Rotators.h"
+#include "presentation/SceneEffects.h"
 #include "presentation/SmoothFollow.h"
+#include "presentation/SoundController.h"
 #include "presentation/StartingCamAnimationHandler.h"
 #include "presentation/miniMap.h"
 
@@ -27,6 +34,7 @@ void RegisterPresentationTypes(TypeRegistry& types, StaticFields& statics) {
     types.Add<FinishCam>("FinishCam");
     types.Add<BarrierLift>("BarrierLift").Field("liftDegrees", &BarrierLift::liftDegrees).Range(-180, 180);
     RegisterCameraTypes(types, statics);
+    RegisterSoundTypes(types);
 }
 
 void RegisterCameraTypes(TypeRegistry& types, StaticFields& statics) {
@@ -87,6 +95,84 @@ void ResetCameraStatics() {
     Camera_Manager::camera_NO = 1;
     CustomCamOrbit::RotateIt = false;
     StartingCamAnimationHandler::instance = nullptr;
+}
+
+// ---------------------------------------------------------------- sound and effects
+
+void RegisterSoundTypes(TypeRegistry& types) {
+    // The particle effects: the platform's, declared here as the effects below are their only users.
+    RegisterFxTypes(types);
+    types.Add<MusicHandler>("MusicHandler").Field("GameplayMusicChanged", &MusicHandler::GameplayMusicChanged);
+    types.Add<SoundController>("SoundController")
+        .Field("countDownAudioSource", &SoundController::countDownAudioSource)
+        .Field("pickUpSound", &SoundController::pickUpSound)
+        .Field("OpponentEliminated", &SoundController::OpponentEliminated)
+        .Field("CheckpointCollected", &SoundController::CheckpointCollected)
+        .Field("typingSound", &SoundController::typingSound)
+        .Field("CounterSound", &SoundController::CounterSound)
+        .Field("countDown", &SoundController::countDown)
+        .Field("fireworksSounds", &SoundController::fireworksSounds)
+        .Field("main_", &SoundController::main_)
+        .Field("typingSound1", &SoundController::typingSound1)
+        .Field("CounterSound1", &SoundController::CounterSound1)
+        .Field("ExplosionSound", &SoundController::ExplosionSound)
+        .Field("audioSources", &SoundController::audioSources)
+        .Field("boostAudioControl", &SoundController::boostAudioControl)
+        .Field("BgSoundsObj", &SoundController::BgSoundsObj)
+        .Operation("PlayNamed", &SoundController::PlayNamed)
+        .Operation("playExplosionSound", &SoundController::playExplosionSound)
+        .Operation("playTypingSound", &SoundController::playTypingSound)
+        .Operation("playCounterSound", &SoundController::playCounterSound)
+        .Operation("playFireWorksSound", &SoundController::playFireWorksSound)
+        .Operation("playCountDownSound", &SoundController::playCountDownSound)
+        .Operation("playChkPointCollectedSound", &SoundController::playChkPointCollectedSound)
+        .Operation("playOpponentEliminatedSound", &SoundController::playOpponentEliminatedSound)
+        .Operation("PlayCoinPickUp", &SoundController::PlayCoinPickUp);
+
+    types.Add<DotsAnim>("DotsAnim")
+        .Field("Dot1", &DotsAnim::Dot1)
+        .Field("Dot2", &DotsAnim::Dot2)
+        .Field("Dot3", &DotsAnim::Dot3)
+        .Field("Dot4", &DotsAnim::Dot4);
+    types.Add<FlareAnim1>("FlareAnim1").Field("Flares", &FlareAnim1::Flares);
+    types.Add<FlareHandler>("FlareHandler").Field("otherFlare", &FlareHandler::otherFlare);
+    types.Add<spark>("spark").Operation("DisAbleAnim", &spark::DisAbleAnim).Operation("EnableAnim", &spark::EnableAnim);
+    types.Add<flareAnim>("flareAnim")
+        .Operation("DisAbleAnim", &flareAnim::DisAbleAnim)
+        .Operation("Enable", &flareAnim::Enable);
+    types.Add<RotateBus>("RotateBus");
+    types.Add<RotateLayer>("RotateLayer");
+    types.Add<rot>("rot");
+    // Degrees per reference frame; beyond ten turns a frame a prop is a blur either way.
+    types.Add<csRotate>("csRotate")
+        .Field("XRotateSpeed", &csRotate::XRotateSpeed).Range(-3600, 3600)
+        .Field("YRotateSpeed", &csRotate::YRotateSpeed).Range(-3600, 3600)
+        .Field("ZRotateSpeed", &csRotate::ZRotateSpeed).Range(-3600, 3600);
+    types.Add<RotateFlare>("RotateFlare").Field("flares", &RotateFlare::flares);
+    types.Add<RotateWheel>("RotateWheel")
+        .Field("offerwheel", &RotateWheel::offerwheel)
+        .Field("PromoSign", &RotateWheel::PromoSign);
+    types.Add<EnableConfet>("EnableConfet")
+        .Field("ConfetObj", &EnableConfet::ConfetObj)
+        .Field("ControlsCanvasObj", &EnableConfet::ControlsCanvasObj)
+        .Field("CelebraionSound", &EnableConfet::CelebraionSound);
+    types.Add<EnableFade>("EnableFade")
+        .Field("FadeCam", &EnableFade::FadeCam)
+        .Field("PassengerEnable", &EnableFade::PassengerEnable)
+        .Operation("EnabelFadeCam", &EnableFade::EnabelFadeCam)
+        .Operation("DisableFadeCam", &EnableFade::DisableFadeCam);
+    types.Add<start_Ani>("start_Ani").Field("StartAni", &start_Ani::StartAni).Field("randomNum", &start_Ani::randomNum);
+    types.Add<MaterialAssign>("MaterialAssign")
+        .Field("materials", &MaterialAssign::materials)
+        .Field("passengers", &MaterialAssign::passengers);
+    types.Add<MaterialAssign1>("MaterialAssign1", "MaterialAssign");
+    types.Add<testScript1>("testScript1").Field("des", &testScript1::des).Operation("Playthis", &testScript1::Playthis);
+    types.Add<AAA>("AAA").Operation("Up", &AAA::Up);
+    types.Add<GameResolutionManager>("GameResolutionManager");
+    types.Add<box>("box");
+    types.Add<Sensor>("Sensor");
+    types.Add<DoChangeMaterial>("DoChangeMaterial");
+    types.Add<um_LevelManager>("um_LevelManager");
 }
 
 }  // namespace vt

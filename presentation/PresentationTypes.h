@@ -11,5 +11,7 @@ void RegisterPresentationTypes(TypeRegistry& types, StaticFields& statics);
 void RegisterCameraTypes(TypeRegistry& types, StaticFields& statics);
 // Back to a fresh app run: the first view again, no intro played.
 void ResetCameraStatics();
+// The sound pieces and the small effects (called by the one above).
+void RegisterSoundTypes(TypeRegistry& types);
 
 }  // namespace vt

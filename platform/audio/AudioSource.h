@@ -38,6 +38,13 @@ public:
     bool ignoreListenerPause = false;
     // Null plays straight to the output.
     AudioMixerGroupRef outputGroup;
+    // 0: a sound with no place, centred at its own level (music, the screens' sounds). 1: a
+    // sound from its object, quieter with the distance from the camera and from the side it is
+    // on. Between, a mix of the two.
+    float spatialBlend = 0.0f;
+    // Metres: full level within the first, inaudible past the second.
+    float minDistance = 5.0f;
+    float maxDistance = 500.0f;
 
     void Play();
     // Stops the clip and every one-shot over it.

@@ -13,6 +13,10 @@ void RegisterAudioTypes(TypeRegistry& types) {
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
         .Field("outputGroup", &AudioSource::outputGroup)
+        .Field("spatialBlend", &AudioSource::spatialBlend).Range(0, 1)
+        // Bounds keep the falling-off sound: a nearest distance of nothing would divide by it.
+        .Field("minDistance", &AudioSource::minDistance).Range(0.01, 1e5)
+        .Field("maxDistance", &AudioSource::maxDistance).Range(0.01, 1e6)
         // Scripts read whether a sound plays and may switch it: true plays a source that is
         // not playing (from the start), false stops it.
         .Property("isPlaying", &AudioSource::IsPlaying,

@@ -10,7 +10,9 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/runtime/Camera.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
 
 namespace vt {
 
@@ -21,10 +23,14 @@ struct SdlAudioOutput::Voice {
     double step = 0.0;      // clip samples per output frame
     double clipRate = 0.0;
     float gain = 0.0f;
-    // Where the last buffer left step and gain: a change glides across one buffer, so an
-    // engine whose volume and pitch move every frame does not crackle.
+    float left = 1.0f;  // the share of the gain in each ear
+    float right = 1.0f;
+    // Where the last buffer left step, gain and ears: a change glides across one buffer, so an
+    // engine whose volume, pitch and place move every frame does not crackle.
     double stepNow = 0.0;
     float gainNow = 0.0f;
+    float leftNow = 1.0f;
+    float rightNow = 1.0f;
     bool loop = false;
     bool hold = false;   // asked to fall silent (pause or stop): fades out, keeps its place
     bool quiet = false;  // has faded out under hold
@@ -41,6 +47,8 @@ constexpr double kMostPitch = 8.0;
 // A channel fading out is halted after this many updates even if the mixing thread has not
 // come round to it (a device that stopped pulling), so channels cannot run out.
 constexpr int kMostFadeUpdates = 30;
+// Updates between looks for a new main camera while the one found still serves.
+constexpr int kCameraRecheckUpdates = 30;
 
 double Rate(float pitch) {
     return std::isfinite(pitch) ? std::min(std::abs(static_cast<double>(pitch)), kMostPitch) : 0.0;
@@ -64,6 +72,8 @@ void RenderVoice(int /*channel*/, void* stream, int len, void* udata) {
             const double u = static_cast<double>(i) / frames;
             const double step = v.stepNow + (v.step - v.stepNow) * u;
             const float gain = v.gainNow + (targetGain - v.gainNow) * static_cast<float>(u);
+            const float left = v.leftNow + (v.left - v.leftNow) * static_cast<float>(u);
+            const float right = v.rightNow + (v.right - v.rightNow) * static_cast<float>(u);
             if (v.position >= size) {
                 if (!v.loop) {
                     v.ended = true;
@@ -76,12 +86,23 @@ void RenderVoice(int /*channel*/, void* stream, int len, void* udata) {
             const double a = (*clip)[at];
             const double b = at < last ? (*clip)[at + 1] : (v.loop ? (*clip)[0] : 0.0);
             const double value = step > 0.0 ? (a + (b - a) * frac) * gain : 0.0;
-            const auto sample = static_cast<std::int16_t>(std::lrint(std::clamp(value, -32768.0, 32767.0)));
-            for (int c = 0; c < channels; ++c) out[i * channels + c] = sample;
+            const auto toSample = [](double x) {
+                return static_cast<std::int16_t>(std::lrint(std::clamp(x, -32768.0, 32767.0)));
+            };
+            if (channels == 1) {
+                out[i] = toSample(value * 0.5 * (left + right));
+            } else {
+                // Front left and right; any further speakers get the middle of the two.
+                out[i * channels] = toSample(value * left);
+                out[i * channels + 1] = toSample(value * right);
+                for (int c = 2; c < channels; ++c) out[i * channels + c] = toSample(value * 0.5 * (left + right));
+            }
             v.position += step;
         }
         v.gainNow = targetGain;
         v.stepNow = v.step;
+        v.leftNow = v.left;
+        v.rightNow = v.right;
     }
     const std::size_t written = static_cast<std::size_t>(i) * static_cast<std::size_t>(channels) * sizeof(std::int16_t);
     std::memset(static_cast<std::uint8_t*>(stream) + written, 0, static_cast<std::size_t>(len) - written);
@@ -183,6 +204,7 @@ void SdlAudioOutput::Update() {
     if (!open_) return;
     Settle();
     ++pass_;
+    FindListener();
     const double dt = engine_.GetTime().UnscaledDeltaTime();
     // Sources on hidden objects and disabled ones are silent (either stops them), so the
     // engine's list of enabled sources on visible objects is all there is to mirror.
@@ -208,14 +230,66 @@ void SdlAudioOutput::Update() {
         it = sources_.erase(it);
     }
     StartNewPointVoices();
-    std::erase_if(loose_, [this](int channel) {
-        if (Ended(channel)) {
-            Free(channel);
+    std::erase_if(loose_, [this](const Loose& loose) {
+        if (Ended(loose.channel)) {
+            Free(loose.channel);
             return true;
         }
-        SetPaused(channel, audio_.Paused());
+        // The camera moves on while a clip plays out where it was started.
+        if (loose.placed) {
+            const EarGains ears = GainsAt(loose.position, 1.0f, kPointClipRolloff);
+            Voice& v = *voices_[static_cast<std::size_t>(loose.channel)];
+            std::lock_guard guard(v.lock);
+            v.left = ears.left;
+            v.right = ears.right;
+        }
+        SetPaused(loose.channel, audio_.Paused());
         return false;
     });
+}
+
+void SdlAudioOutput::FindListener() {
+    Camera* camera = camera_.Get();
+    const bool usable = camera && camera->isMain && camera->IsActiveAndEnabled();
+    if (!usable || --cameraRecheck_ <= 0) {
+        cameraRecheck_ = kCameraRecheckUpdates;
+        camera = nullptr;
+        engine_.ForEachObject(
+            [&](GameObject& o) {
+                for (Camera* c : o.GetComponents<Camera>())
+                    if (c->isMain && c->Enabled()) {
+                        camera = c;
+                        return false;
+                    }
+                return true;
+            },
+            false);
+        camera_ = camera ? Handle<Camera>(camera) : Handle<Camera>();
+    }
+    hasListener_ = camera != nullptr;
+    if (camera) {
+        const GameObject& o = camera->Owner();
+        listener_.position = o.Position();
+        listener_.right = o.Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    }
+}
+
+EarGains SdlAudioOutput::GainsAt(const glm::vec3& position, float spatialBlend, const Rolloff& rolloff) const {
+    if (!hasListener_) return {};
+    return SpatialGains(listener_, position, spatialBlend, rolloff);
+}
+
+EarGains SdlAudioOutput::GainsOf(const AudioSource& source) const {
+    return GainsAt(source.Owner().Position(), source.spatialBlend, Rolloff{source.minDistance, source.maxDistance});
+}
+
+EarGains SdlAudioOutput::ChannelGains(int channel) const {
+    if (channel < 0 || static_cast<std::size_t>(channel) >= channels_.size() ||
+        channels_[static_cast<std::size_t>(channel)].state == ChannelState::Free)
+        return {0.0f, 0.0f};
+    Voice& v = *voices_[static_cast<std::size_t>(channel)];
+    std::lock_guard guard(v.lock);
+    return {v.left, v.right};
 }
 
 void SdlAudioOutput::Mirror(SourceState& state, AudioSource& source, double dt) {
@@ -223,6 +297,7 @@ void SdlAudioOutput::Mirror(SourceState& state, AudioSource& source, double dt) 
     const bool playing = source.IsPlaying() || source.IsPaused();
     const AudioClipRef& clip = source.clip;
     const float gain = source.EffectiveGain();
+    const EarGains ears = GainsOf(source);
     if (playing && clip && !clip->samples && onSilentClip) onSilentClip(*clip);
     if (!playing || !clip || !clip->samples || clip->samples->empty() || clip->sampleRate <= 0) {
         if (state.channel >= 0) Free(state.channel);
@@ -247,11 +322,11 @@ void SdlAudioOutput::Mirror(SourceState& state, AudioSource& source, double dt) 
             // A sound that has just started plays from its beginning, not from where the frame
             // that started it left the source's account.
             const double from = fresh && position < 0.1 ? 0.0 : position;
-            if (state.channel >= 0 && !Start(state.channel, *clip, from, gain, source.pitch, source.loop, held))
+            if (state.channel >= 0 && !Start(state.channel, *clip, from, gain, ears, source.pitch, source.loop, held))
                 state.channel = -1;
             state.clip = clip;
         } else {
-            Adjust(state.channel, gain, source.pitch, source.loop);
+            Adjust(state.channel, gain, ears, source.pitch, source.loop);
         }
         if (state.channel >= 0) SetPaused(state.channel, held);
         state.lastPosition = position;
@@ -271,8 +346,11 @@ void SdlAudioOutput::MirrorShots(SourceState& state, AudioSource& source, bool h
     // source's pitch), so that a rise in its count means new shots.
     if (!held)
         for (Shot& shot : state.shots) shot.position += dt * Rate(source.pitch);
+    const bool placed = source.spatialBlend >= 1.0f;
+    const glm::vec3 where = source.Owner().Position();
     auto finished = [&](const Shot& shot) {
-        if (shot.channel >= 0) loose_.push_back(shot.channel);
+        // Its last moments stay where the source was; a sound with no place keeps none.
+        if (shot.channel >= 0) loose_.push_back({shot.channel, placed, where});
     };
     std::erase_if(state.shots, [&](const Shot& shot) {
         if (shot.position < shot.length) return false;
@@ -287,6 +365,7 @@ void SdlAudioOutput::MirrorShots(SourceState& state, AudioSource& source, bool h
         state.shots.erase(nearest);
     }
     const float gain = source.EffectiveGain();
+    const EarGains ears = GainsOf(source);
     // The source tells only the newest shot's clip; shots started in the same frame all take it.
     const AudioClipRef& clip = source.LastOneShot();
     while (state.shots.size() < count && clip) {
@@ -294,13 +373,13 @@ void SdlAudioOutput::MirrorShots(SourceState& state, AudioSource& source, bool h
         if (!clip->samples && onSilentClip) onSilentClip(*clip);
         if (clip->samples && !clip->samples->empty() && clip->sampleRate > 0) {
             channel = Acquire();
-            if (channel >= 0 && !Start(channel, *clip, 0.0, gain, source.pitch, false, held)) channel = -1;
+            if (channel >= 0 && !Start(channel, *clip, 0.0, gain, ears, source.pitch, false, held)) channel = -1;
         }
         state.shots.push_back({channel, 0.0, clip->length});
     }
     for (const Shot& shot : state.shots) {
         if (shot.channel < 0) continue;
-        Adjust(shot.channel, gain, source.pitch, false);
+        Adjust(shot.channel, gain, ears, source.pitch, false);
         SetPaused(shot.channel, held);
     }
 }
@@ -333,7 +412,10 @@ void SdlAudioOutput::StartNewPointVoices() {
         if (!clip || !clip->samples || clip->samples->empty() || clip->sampleRate <= 0) continue;
         const int channel = Acquire();
         if (channel < 0) continue;
-        if (Start(channel, *clip, 0.0, p.volume, 1.0, false, audio_.Paused())) loose_.push_back(channel);
+        // Heard from where it was played.
+        if (Start(channel, *clip, 0.0, p.volume, GainsAt(p.position, 1.0f, kPointClipRolloff), 1.0, false,
+                  audio_.Paused()))
+            loose_.push_back({channel, true, p.position});
     }
     SkipPlayedSoFar();
 }
@@ -380,8 +462,8 @@ int SdlAudioOutput::Acquire() {
     return allocated > have ? have : -1;
 }
 
-bool SdlAudioOutput::Start(int channel, const AudioClip& clip, double seconds, float gain, double pitch, bool loop,
-                           bool held) {
+bool SdlAudioOutput::Start(int channel, const AudioClip& clip, double seconds, float gain, EarGains ears, double pitch,
+                           bool loop, bool held) {
     Voice& v = *voices_[static_cast<std::size_t>(channel)];
     {
         std::lock_guard guard(v.lock);
@@ -393,6 +475,8 @@ bool SdlAudioOutput::Start(int channel, const AudioClip& clip, double seconds, f
         // From its beginning a clip starts at full level (it fades in by itself); from the
         // middle it rises over one buffer instead of starting on a click.
         v.gainNow = seconds > 0.0 ? 0.0f : v.gain;
+        v.left = v.leftNow = ears.left;
+        v.right = v.rightNow = ears.right;
         v.loop = loop;
         // Started under a pause, it waits silent at its start until the pause lifts.
         v.hold = v.quiet = held;
@@ -411,10 +495,12 @@ bool SdlAudioOutput::Start(int channel, const AudioClip& clip, double seconds, f
     return true;
 }
 
-void SdlAudioOutput::Adjust(int channel, float gain, double pitch, bool loop) {
+void SdlAudioOutput::Adjust(int channel, float gain, EarGains ears, double pitch, bool loop) {
     Voice& v = *voices_[static_cast<std::size_t>(channel)];
     std::lock_guard guard(v.lock);
     v.gain = gain * kHeadroom;
+    v.left = ears.left;
+    v.right = ears.right;
     v.step = Rate(static_cast<float>(pitch)) * v.clipRate / static_cast<double>(rate_);
     v.loop = loop;
 }

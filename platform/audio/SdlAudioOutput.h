@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SpatialSound.h"
 #include "platform/runtime/Handle.h"
 
 struct Mix_Chunk;
@@ -17,6 +18,7 @@ namespace vt {
 
 class AudioSource;
 class AudioSystem;
+class Camera;
 class Engine;
 
 // Sound through SDL2_mixer. The game's sound state lives in its sources and the audio service;
@@ -59,6 +61,13 @@ public:
 
     // The mixer channel that plays a source's own clip; -1 when it has none.
     int ChannelOf(const AudioSource& source) const;
+    // What a channel plays at in each ear (before the headroom), as last set; {0, 0} when free.
+    EarGains ChannelGains(int channel) const;
+    // Where the sound is heard from, as of the last Update: the main camera (the first enabled
+    // camera marked main on a visible object). Without one, every sound is heard as if it had no
+    // place.
+    bool HasListener() const { return hasListener_; }
+    const Listener& CurrentListener() const { return listener_; }
     std::size_t ChannelsInUse() const;
 
     struct Voice;  // what one channel plays, shared with the mixing thread
@@ -68,6 +77,11 @@ private:
     struct Channel {
         ChannelState state = ChannelState::Free;
         int waited = 0;  // updates spent fading out
+    };
+    struct Loose {
+        int channel;
+        bool placed;  // heard from `position`, or with no place
+        glm::vec3 position;
     };
     struct Shot {
         int channel;
@@ -90,12 +104,17 @@ private:
     void StartNewPointVoices();
     void SkipPlayedSoFar();
     void Settle();
+    void FindListener();
+    // The ear gains of a sound at `position` with a source's settings.
+    EarGains GainsAt(const glm::vec3& position, float spatialBlend, const Rolloff& rolloff) const;
+    EarGains GainsOf(const AudioSource& source) const;
 
     // Channels.
     int Acquire();
     // False (and the channel stays free) when the mixer will not play it.
-    bool Start(int channel, const AudioClip& clip, double seconds, float gain, double pitch, bool loop, bool held);
-    void Adjust(int channel, float gain, double pitch, bool loop);
+    bool Start(int channel, const AudioClip& clip, double seconds, float gain, EarGains ears, double pitch, bool loop,
+               bool held);
+    void Adjust(int channel, float gain, EarGains ears, double pitch, bool loop);
     void SetPaused(int channel, bool paused);
     void Free(int channel);
     bool Ended(int channel);
@@ -117,10 +136,14 @@ private:
     // Channels that belong to no source: clips played at a point, and one-shots that their
     // source already counts as over but whose last milliseconds still sound. Each ends with its
     // clip.
-    std::vector<int> loose_;
+    std::vector<Loose> loose_;
     std::uint64_t pointFrame_ = 0;  // the newest frame whose point clips have been started
     std::size_t pointCount_ = 0;    // how many of that frame's were
     std::uint64_t pass_ = 0;
+    Handle<Camera> camera_;
+    int cameraRecheck_ = 0;
+    bool hasListener_ = false;
+    Listener listener_;
 };
 
 }  // namespace vt

@@ -354,6 +354,87 @@ std::vector<float> Scream(std::size_t n, Rng& rng) {
     return std::move(b.Data());
 }
 
+// Keys on a hard keyboard, a little unevenly: each a click of bright noise with a knock
+// under it, for the messages that type themselves out.
+std::vector<float> Typing(std::size_t n, Rng& rng) {
+    Buffer b(n, false);
+    const double length = b.Seconds();
+    double at = 0.0;
+    while (at < length - 0.02) {
+        const double knockHz = rng.Range(180.0, 260.0);
+        const double level = rng.Range(0.6, 1.0);
+        Svf click;
+        click.Set(rng.Range(3500.0, 5500.0), 1.5);
+        Rng noise(rng.Next());
+        b.Add(at, 0.04, [&, knockHz, level](double t) {
+            const double snap = click.Band(noise.Signed()) * std::exp(-t / 0.004);
+            const double knock = std::sin(kTau * knockHz * t) * std::exp(-t / 0.012);
+            return level * (1.4 * snap + 0.5 * knock) * Attack(t, 0.0005);
+        });
+        at += rng.Range(0.07, 0.14);
+    }
+    return std::move(b.Data());
+}
+
+// A score counting up: quick wooden ticks that climb a little in pitch as they go.
+std::vector<float> Counter(std::size_t n) {
+    Buffer b(n, false);
+    const double length = b.Seconds();
+    constexpr double kSpacing = 0.06;
+    const int ticks = std::max(1, static_cast<int>((length - 0.03) / kSpacing));
+    for (int i = 0; i < ticks; ++i) {
+        const double hz = 1200.0 + 600.0 * static_cast<double>(i) / std::max(1, ticks - 1);
+        b.Add(i * kSpacing, 0.035, [=](double t) {
+            const double tone = std::sin(kTau * hz * t) + 0.3 * std::sin(kTau * 2.7 * hz * t);
+            return 0.7 * tone * std::exp(-t / 0.008) * Attack(t, 0.0008);
+        });
+    }
+    return std::move(b.Data());
+}
+
+// A checkpoint passed: two bell strokes a fifth apart, the second left to ring.
+std::vector<float> Checkpoint(std::size_t n) {
+    Buffer b(n, false);
+    const double length = b.Seconds();
+    auto bell = [&](double at, double hz, double seconds) {
+        b.Add(at, seconds, [=](double t) {
+            const double ring = std::sin(kTau * hz * t) * std::exp(-t / 0.35) +
+                                0.4 * std::sin(kTau * 2.76 * hz * t) * std::exp(-t / 0.12) +
+                                0.2 * std::sin(kTau * 5.4 * hz * t) * std::exp(-t / 0.05);
+            return 0.7 * ring * Attack(t, 0.002) * Release(t, seconds, 0.04);
+        });
+    };
+    const double gap = std::min(0.12, length * 0.3);
+    bell(0.0, MidiToHz(79), gap + 0.1);
+    bell(gap, MidiToHz(86), std::max(0.05, length - gap));
+    return std::move(b.Data());
+}
+
+// The rival knocked out of the race: a brassy "wah-wah-waaah" falling by semitones, the last
+// note sagging as it fades.
+std::vector<float> OpponentOut(std::size_t n) {
+    Buffer b(n, false);
+    const double length = b.Seconds();
+    const double note = length / 4.0;
+    const std::array<int, 3> falls{62, 61, 60};
+    for (std::size_t i = 0; i < falls.size(); ++i) {
+        const bool last = i + 1 == falls.size();
+        const double seconds = last ? length - note * static_cast<double>(i) : note * 0.9;
+        const double hz = MidiToHz(falls[i]);
+        Osc osc;
+        Svf mute;
+        b.Add(note * static_cast<double>(i), seconds, [&, hz, seconds, last](double t) {
+            const double sag = last ? 1.0 - 0.06 * t / seconds : 1.0;
+            const double f = hz * sag * (1.0 + 0.012 * std::sin(kTau * 5.0 * t));
+            // The mute opening and closing is the "wah".
+            const double open = 0.5 - 0.5 * std::cos(kTau * std::min(1.0, t / std::min(seconds, 0.45)) * 0.5);
+            mute.Set(400.0 + 1800.0 * open, 3.0);
+            return 0.9 * mute.Low(Saw(osc.Step(f), f / kRate)) * Attack(t, 0.01) * Release(t, seconds, 0.08);
+        });
+    }
+    return std::move(b.Data());
+}
+
 // A soft bell: what a clip sounds like when no recipe knows its name.
 std::vector<float> Neutral(std::size_t n) {
     Buffer b(n, false);
@@ -391,6 +472,10 @@ double PeakFor(SoundRecipe recipe) {
     case SoundRecipe::Countdown: return 0.7;
     case SoundRecipe::Coin: return 0.6;
     case SoundRecipe::Scream: return 0.8;
+    case SoundRecipe::Typing: return 0.5;
+    case SoundRecipe::Counter: return 0.5;
+    case SoundRecipe::Checkpoint: return 0.65;
+    case SoundRecipe::OpponentOut: return 0.7;
     case SoundRecipe::Neutral: return 0.5;
     case SoundRecipe::MusicClassic:
     case SoundRecipe::MusicHighway:
@@ -410,8 +495,13 @@ SoundRecipe RecipeFor(std::string_view clipName) {
     }
     if (name.find("horn") != std::string::npos) return SoundRecipe::Horn;
     if (name.find("firework") != std::string::npos) return SoundRecipe::Fireworks;
+    // Before the coin's words: "CheckpointCollected" is no coin.
+    if (HasAny(name, {"checkpoint", "chkpoint"})) return SoundRecipe::Checkpoint;
+    if (HasAny(name, {"eliminat", "opponentout", "knockout"})) return SoundRecipe::OpponentOut;
+    if (HasAny(name, {"typing", "keyboard"})) return SoundRecipe::Typing;
     if (HasAny(name, {"explo", "blast", "bomb"})) return SoundRecipe::Explosion;
     if (HasAny(name, {"countdown", "beep"})) return SoundRecipe::Countdown;
+    if (HasAny(name, {"counter", "tick"})) return SoundRecipe::Counter;
     if (HasAny(name, {"coin", "cash", "pickup", "collect", "money"})) return SoundRecipe::Coin;
     if (HasAny(name, {"scream", "panic", "yell", "shout"})) return SoundRecipe::Scream;
     if (HasAny(name, {"celebrat", "cheer", "applause", "victory", "fanfare", "complete", "success"}))
@@ -434,6 +524,10 @@ const char* RecipeName(SoundRecipe recipe) {
     case SoundRecipe::Countdown: return "countdown";
     case SoundRecipe::Coin: return "coin";
     case SoundRecipe::Scream: return "screams";
+    case SoundRecipe::Typing: return "typing";
+    case SoundRecipe::Counter: return "counter";
+    case SoundRecipe::Checkpoint: return "checkpoint";
+    case SoundRecipe::OpponentOut: return "opponent eliminated";
     case SoundRecipe::MusicClassic: return "Classic music";
     case SoundRecipe::MusicHighway: return "Highway music";
     case SoundRecipe::MusicMultiplayer: return "Multiplayer music";
@@ -486,6 +580,10 @@ std::vector<std::int16_t> Synthesize(SoundRecipe recipe, double seconds, std::ui
     case SoundRecipe::Countdown: x = Countdown(n); break;
     case SoundRecipe::Coin: x = Coin(n); break;
     case SoundRecipe::Scream: x = Scream(n, rng); break;
+    case SoundRecipe::Typing: x = Typing(n, rng); break;
+    case SoundRecipe::Counter: x = Counter(n); break;
+    case SoundRecipe::Checkpoint: x = Checkpoint(n); break;
+    case SoundRecipe::OpponentOut: x = OpponentOut(n); break;
     case SoundRecipe::MusicClassic: x = Music(MusicMode::Classic, n, rng); break;
     case SoundRecipe::MusicHighway: x = Music(MusicMode::Highway, n, rng); break;
     case SoundRecipe::MusicMultiplayer: x = Music(MusicMode::Multiplayer, n, rng); break;

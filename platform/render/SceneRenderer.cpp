@@ -60,7 +60,7 @@ bool SceneRenderer::Init(std::string& error) {
     skyProgram_ = gl::BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!skyProgram_) return false;
     glGenVertexArrays(1, &skyVao_);
-    return true;
+    return particles_.Init(error);
 }
 
 Camera* SceneRenderer::MainCamera() {
@@ -338,6 +338,10 @@ void SceneRenderer::Render(int width, int height, const QualitySettings& quality
     glDepthFunc(GL_LESS);
     glUseProgram(meshProgram_);
     Draw(transparent_);
+
+    // Particles over everything, in the depth the meshes left.
+    stats_.drawCalls += particles_.Draw(engine_, view_);
+    stats_.particles = static_cast<int>(particles_.LastCount());
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

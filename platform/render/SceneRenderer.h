@@ -8,6 +8,7 @@
 #include "platform/render/MeshBatcher.h"
 #include "platform/render/MeshRegistry.h"
 #include "platform/render/OcclusionBuffer.h"
+#include "platform/render/ParticleRenderer.h"
 #include "platform/render/RenderMath.h"
 #include "platform/runtime/Handle.h"
 
@@ -37,6 +38,7 @@ public:
         int stillDrawn = 0;    // still meshes drawn
         int movingDrawn = 0;   // moving meshes inside the view
         int triangles = 0;
+        int particles = 0;     // particle quads drawn
     };
 
     explicit SceneRenderer(Engine& engine);
@@ -81,6 +83,7 @@ private:
 
     unsigned meshProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
     Stream opaque_, transparent_;
+    ParticleRenderer particles_;
     std::vector<BatchVertex> opaqueVertices_, transparentVertices_;
     BatchGeometry movingOpaque_, movingTransparent_;
     std::vector<std::pair<float, int>> cellOrder_;

@@ -97,4 +97,52 @@ void main() {
 }
 )";
 
+// Particles: one quad per instance, turned to face the camera (its right and up axes given),
+// corners from a shared strip of four. A glowing speck is a soft round spot whose light is added
+// (its colour comes premultiplied, so dimming it makes it see-through); a covering one is a
+// plain scrap with its alpha, or a puff (smoke) fading to its round edge. Few pixels each, so the
+// fragment work stays small.
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec3 aCenter;
+layout(location = 2) in vec2 aExtent;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aSoft;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+flat out vec4 vColor;
+flat out float vSoft;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    vSoft = aSoft;
+    vec3 p = aCenter + uRight * (aCorner.x * aExtent.x) + uUp * (aCorner.y * aExtent.y);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+flat in vec4 vColor;
+flat in float vSoft;
+uniform int uGlow;
+out vec4 fragColor;
+void main() {
+    if (uGlow == 1) {
+        float r2 = dot(vCorner, vCorner) * 4.0;
+        if (r2 >= 1.0) discard;
+        float k = (1.0 - r2) * (1.0 - r2);
+        fragColor = vec4(vColor.rgb * k, vColor.a * k);
+    } else if (vSoft > 0.5) {
+        float r2 = dot(vCorner, vCorner) * 4.0;
+        if (r2 >= 1.0) discard;
+        fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r2));
+    } else {
+        fragColor = vColor;
+    }
+}
+)";
+
 }  // namespace vt::shaders

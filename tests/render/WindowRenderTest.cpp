@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Town.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
@@ -107,6 +108,38 @@ TEST_F(Drawing, ABoxAheadShowsInItsColourUnderTheSky) {
         EXPECT_TRUE(IsSky(At(p, kW / 2, 5))) << "blue overhead";
     }
     EXPECT_EQ(renderer->LastStats().meshesStill, 1);
+}
+
+// A fireball in front of a dark wall adds its light to it; a box in front of the fireball hides
+// it, as the depth the meshes left is tested.
+TEST_F(Drawing, AnExplosionGlowsOverWhatIsBehindItAndIsHiddenByWhatIsInFront) {
+    Box({0, 2, 40}, {60, 30, 2}, {0.1f, 0.1f, 0.1f, 1});
+    const Picture before = Draw();
+    const glm::ivec3 wall = At(before, kW / 2, kH / 2);
+    GameObject& blast = engine.CreateObject("Blast");
+    blast.SetActive(false);
+    blast.SetPosition({0, 1.5f, 20});
+    blast.AddComponent<ParticleSystem>().effect = "Explosion";
+    blast.SetActive(true);
+    const Picture p = Draw(6);
+    EXPECT_GT(renderer->LastStats().particles, 100);
+    // Over a small square round the middle: brighter than the wall, and red-yellow.
+    glm::ivec3 sum(0);
+    int n = 0;
+    for (int y = kH / 2 - 6; y <= kH / 2 + 6; y += 2)
+        for (int x = kW / 2 - 6; x <= kW / 2 + 6; x += 2, ++n) sum += At(p, x, y);
+    const glm::ivec3 fire = sum / n;
+    EXPECT_GT(fire.r, wall.r + 60) << "light added over the wall";
+    EXPECT_GE(fire.r, fire.g) << "fire is red and yellow, not blue";
+    EXPECT_GT(fire.g, fire.b + 20) << "fire is red and yellow, not blue";
+    EXPECT_TRUE(Is(At(p, 4, 4), At(before, 4, 4))) << "the sky far off to the side is as it was";
+
+    MeshRenderer& front = Box({0, 2, 10}, {6, 6, 1}, {0, 0, 1, 1});
+    EXPECT_TRUE(Is(At(Draw(), kW / 2, kH / 2), {0, 0, 255})) << "behind the box nothing of it shows";
+    front.Owner().SetActive(false);
+    blast.SetActive(false);
+    EXPECT_TRUE(Is(At(Draw(), kW / 2, kH / 2), wall)) << "hidden, the effect is gone";
+    EXPECT_EQ(renderer->LastStats().particles, 0);
 }
 
 TEST_F(Drawing, ThePictureIsNotMirrored) {

@@ -1,5 +1,7 @@
 """The sound clips the scenes may name and the two mixers the volume sliders drive."""
 
+import effects
+
 CLIPS = [
     ("OldGameplaySound", 96.0),   # Classic music
     ("NewGameplaySound", 88.0),   # Highway music
@@ -17,7 +19,7 @@ CLIPS = [
 
 
 def clips():
-    return {"clips": [{"name": n, "seconds": s} for n, s in CLIPS]}
+    return {"clips": [{"name": n, "seconds": s} for n, s in CLIPS + effects.CLIPS]}
 
 
 def mixers():

@@ -3,6 +3,7 @@ Highway and Multiplayer modes (build index 3). One GameManagerU in each, every f
 record wired to an object of the scene."""
 
 import cameras
+import effects
 import geometry as g
 import hazards
 import menu_select
@@ -530,9 +531,9 @@ def build(scene_kind):
     explosion = sounds.add(audio_source("ExplosionSound", "Explosion"))
     fireworks_sound = sounds.add(audio_source("FireworksSounds", "Fireworks"))
     roots.append(sounds)
-    fireworks = Node("FirewoksObj", active=False, pos=(0, 12, 0))
-    fireworks.comp("ParticleEffect", duration=4, looping=True, playOnEnable=True, emissionRate=120)
-    roots.append(fireworks)
+    roots += effects.sound_pieces(scene_kind, camera, music, fireworks_sound)
+    fireworks = effects.fireworks(camera)
+    effects.confetti(hud, camera, sounds.add(effects.celebration_source()))
 
     roots.append(hud.canvas)
     if scene_kind != "city":

@@ -6,6 +6,7 @@ passengers who leave by the right and by the left door. What comes after (engine
 wheels) is the bus's own; the player's buses end with the finish view the camera flies to.
 """
 
+import effects
 import math
 
 import geometry as g
@@ -172,6 +173,7 @@ def bus(name, *, player, on_path=None, scene_kind=None):
     b = Node(name)
     explosion = b.child("Explosion", active=False, pos=(0, 2, 0))
     explosion.comp("ParticleEffect", duration=2.5, looping=False, playOnEnable=True, emissionRate=80)
+    effects.explosion(explosion)
     doors = b.child("Doors")
     doors.add(_door("RightDoor", "DoorOpenAnim", "AnimController" if player else None))
     doors.add(_door("LeftDoor", "DoorOpenLeft", "AnimController1" if player else None))
@@ -187,8 +189,10 @@ def bus(name, *, player, on_path=None, scene_kind=None):
         sounds = b.child("EngineSounds", pos=(0, 1, -5))
         clips = {"OnLoad": "EngineOnLoad", "OffLoad": "EngineOffLoad", "Idle": "EngineIdle"}
         for part, clip in clips.items():
+            # Heard from the bus: the chase camera rides within the first 20 m, so the player's own
+            # engine is at its full level and the others fade with their distance.
             sounds.child(part).comp("AudioSource", clip=clip, loop=True, volume=0.0, playOnAwake=False,
-                                    outputGroup=SOUNDS)
+                                    outputGroup=SOUNDS, spatialBlend=1.0, minDistance=20.0, maxDistance=400.0)
     wheels = b.child("Wheels")
     models = {}
     for wname, x, z, _, _ in WHEELS:

@@ -11,6 +11,8 @@
 #include <numbers>
 
 #include "AudioFixture.h"
+#include "platform/runtime/Camera.h"
+#include "platform/runtime/GameObject.h"
 
 // These run on SDL's dummy driver (the test sets SDL_AUDIODRIVER=dummy), which mixes in real
 // time and throws the sound away; the mixer's post-mix hook lets the test hear what it made.
@@ -34,6 +36,7 @@ AudioClip Tone(const std::string& name, double seconds = 1.0) {
 struct Ear {
     std::mutex lock;
     std::vector<std::int16_t> heard;
+    std::vector<std::int16_t> heardRight;  // the second channel, when there is one
     std::size_t skip = 0;
     std::size_t want = 0;
     int channels = 2;
@@ -49,7 +52,10 @@ struct Ear {
                 --ear.skip;
                 continue;
             }
-            if (ear.heard.size() < ear.want) ear.heard.push_back(s[f * static_cast<std::size_t>(ear.channels)]);
+            if (ear.heard.size() < ear.want) {
+                ear.heard.push_back(s[f * static_cast<std::size_t>(ear.channels)]);
+                if (ear.channels > 1) ear.heardRight.push_back(s[f * static_cast<std::size_t>(ear.channels) + 1]);
+            }
         }
     }
 };
@@ -86,10 +92,17 @@ struct OutputFixture : AudioFixture {
     }
     // What the next `frames` of output sound like, after letting two buffers go by so that a
     // change made just before has fully arrived.
+    // Both ears: what the first two channels of the output sound like.
+    std::pair<std::vector<std::int16_t>, std::vector<std::int16_t>> ListenBoth(std::size_t frames = 8192) {
+        std::vector<std::int16_t> left = Listen(frames);
+        std::lock_guard guard(ear.lock);
+        return {left, ear.heardRight};
+    }
     std::vector<std::int16_t> Listen(std::size_t frames = 8192) {
         {
             std::lock_guard guard(ear.lock);
             ear.heard.clear();
+            ear.heardRight.clear();
             ear.skip = 2048;
             ear.want = frames;
         }
@@ -290,6 +303,114 @@ TEST(SdlAudioOutput, ClipsAtAPointAndOneShotsSoundOnChannelsOfTheirOwnUntilTheyE
     EXPECT_EQ(f.out.ChannelsInUse(), 1u);
     s.Stop();
     EXPECT_TRUE(f.FramesUntil([&] { return f.out.ChannelsInUse() == 0; })) << "Stop ends the one-shots too";
+}
+
+// A camera at the origin looking along +z (its right hand is +x) hears the world's sounds from
+// where they are: quieter further off, louder in the nearer ear; sounds with no place stay
+// centred at their own level wherever they are.
+TEST(SdlAudioOutput, SoundsInTheWorldAreHeardFromWhereTheyAreRelativeToTheMainCamera) {
+    OutputFixture f;
+    if (f.ear.channels < 2) GTEST_SKIP() << "the dummy device opened with one channel";
+    GameObject& eye = f.engine.CreateObject("MainCamera");
+    eye.AddComponent<Camera>();
+    const double full = SdlAudioOutput::kHeadroom * 16383.0 / std::sqrt(2.0);
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        float blend;
+        double left, right;  // shares of the full level
+    };
+    const Case cases[] = {
+        {"no place, far off to the right", {300, 0, 0}, 0.0f, 1.0, 1.0},
+        {"in the world, close ahead", {0, 0, 3}, 1.0f, 1.0, 1.0},
+        {"in the world, 20 m ahead", {0, 0, 20}, 1.0f, 0.25, 0.25},
+        {"in the world, 10 m to the right", {10, 0, 0}, 1.0f, 0.5 * 0.2, 0.5},
+        {"in the world, 10 m to the left", {-10, 0, 0}, 1.0f, 0.5, 0.5 * 0.2},
+        {"in the world, past its furthest", {0, 0, 600}, 1.0f, 0.0, 0.0},
+        {"half in the world, 10 m to the right", {10, 0, 0}, 0.5f, 0.5 + 0.5 * 0.1, 0.75},
+    };
+    for (const Case& c : cases) {
+        GameObject& o = f.engine.CreateObject(c.what);
+        o.SetPosition(c.at);
+        AudioSource& s = o.AddComponent<AudioSource>();
+        s.clip = f.audio->Clips().Add(Tone(std::string("tone ") + c.what));
+        s.loop = true;
+        s.spatialBlend = c.blend;
+        s.Play();
+        f.Frame();
+        ASSERT_TRUE(f.out.HasListener());
+        const auto [left, right] = f.ListenBoth();
+        EXPECT_NEAR(Rms(left) / full, c.left, 0.02) << c.what << ": left ear";
+        EXPECT_NEAR(Rms(right) / full, c.right, 0.02) << c.what << ": right ear";
+        s.Stop();
+        f.engine.Destroy(o);
+        ASSERT_TRUE(f.FramesUntil([&] { return f.out.ChannelsInUse() == 0; }));
+    }
+}
+
+TEST(SdlAudioOutput, TheEarsFollowTheCameraAsItTurnsAndMoves) {
+    OutputFixture f;
+    if (f.ear.channels < 2) GTEST_SKIP() << "the dummy device opened with one channel";
+    GameObject& eye = f.engine.CreateObject("MainCamera");
+    eye.AddComponent<Camera>();
+    GameObject& bus = f.engine.CreateObject("Bus");
+    bus.SetPosition({10, 0, 0});
+    AudioSource& engine = bus.AddComponent<AudioSource>();
+    engine.clip = f.audio->Clips().Add(Tone("engine"));
+    engine.loop = true;
+    engine.spatialBlend = 1.0f;
+    engine.Play();
+    f.Frame();
+    const int channel = f.out.ChannelOf(engine);
+    ASSERT_GE(channel, 0);
+    EXPECT_LT(f.out.ChannelGains(channel).left, f.out.ChannelGains(channel).right) << "the bus is on the right";
+
+    // Turned to face +x, the bus is straight ahead; turned the other way, it is on the left.
+    eye.SetRotation(QuatFromEuler({0.0f, 90.0f, 0.0f}));
+    f.Frame();
+    EXPECT_NEAR(f.out.ChannelGains(channel).left, f.out.ChannelGains(channel).right, 1e-4f);
+    eye.SetRotation(QuatFromEuler({0.0f, 180.0f, 0.0f}));
+    f.Frame();
+    EXPECT_GT(f.out.ChannelGains(channel).left, f.out.ChannelGains(channel).right);
+    EXPECT_EQ(f.out.ChannelOf(engine), channel) << "a turn adjusts the channel, it does not restart it";
+
+    // A clip played at a point stays there while the camera drives away from it.
+    eye.SetRotation(QuatFromEuler({0.0f, 0.0f, 0.0f}));
+    engine.Stop();
+    ASSERT_TRUE(f.FramesUntil([&] { return f.out.ChannelsInUse() == 0; }));
+    f.audio->PlayClipAtPoint(f.audio->Clips().Add(Tone("blast", 1.5)), {0, 0, 40});
+    f.Frame();
+    ASSERT_EQ(f.out.ChannelsInUse(), 1u);
+    int blast = -1;
+    for (int c = 0; c < 64 && blast < 0; ++c)
+        if (f.out.ChannelGains(c).left > 0.0f) blast = c;
+    ASSERT_GE(blast, 0);
+    // Full level out to the chase camera's distance, then falling.
+    EXPECT_NEAR(f.out.ChannelGains(blast).left, 20.0f / 40.0f, 1e-3f);
+    eye.SetPosition({0, 0, -40});
+    f.Frame();
+    EXPECT_NEAR(f.out.ChannelGains(blast).left, 20.0f / 80.0f, 1e-3f) << "heard from where it went off";
+    eye.SetPosition({0, 0, 30});
+    f.Frame();
+    EXPECT_NEAR(f.out.ChannelGains(blast).left, 1.0f, 1e-3f) << "close by, at its full level";
+}
+
+TEST(SdlAudioOutput, WithNoMainCameraEverySoundIsHeardAsIfItHadNoPlace) {
+    OutputFixture f;
+    GameObject& far = f.engine.CreateObject("Far");
+    far.SetPosition({400, 0, 0});
+    AudioSource& s = far.AddComponent<AudioSource>();
+    s.clip = f.audio->Clips().Add(Tone("tone"));
+    s.loop = true;
+    s.spatialBlend = 1.0f;
+    GameObject& eye = f.engine.CreateObject("SideCamera");
+    eye.AddComponent<Camera>().isMain = false;
+    s.Play();
+    f.Frame();
+    EXPECT_FALSE(f.out.HasListener()) << "a camera that is not the main one does not listen";
+    const EarGains ears = f.out.ChannelGains(f.out.ChannelOf(s));
+    EXPECT_FLOAT_EQ(ears.left, 1.0f);
+    EXPECT_FLOAT_EQ(ears.right, 1.0f);
 }
 
 }  // namespace

@@ -96,6 +96,13 @@ TEST(Synth, TheNameChoosesTheRecipeAndAnUnknownNameIsHeardAndTold) {
         {"OldGameplaySound", SoundRecipe::MusicClassic},
         {"NewGameplaySound", SoundRecipe::MusicHighway},
         {"RacingModeMusic", SoundRecipe::MusicMultiplayer},
+        {"Typing", SoundRecipe::Typing},
+        {"CounterSound1", SoundRecipe::Counter},
+        {"CheckpointCollected", SoundRecipe::Checkpoint},
+        {"OpponentEliminated", SoundRecipe::OpponentOut},
+        {"ChangedGameplaySound", SoundRecipe::MusicClassic},
+        {"CountDown", SoundRecipe::Countdown},
+        {"Celebration", SoundRecipe::Celebration},
         {"Doorbell", SoundRecipe::Neutral},
     };
     for (const auto& [name, recipe] : cases) EXPECT_EQ(RecipeFor(name), recipe) << name;
