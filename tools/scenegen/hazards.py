@@ -1,5 +1,5 @@
 """The road's hazards and helpers that are components of their own: the respawn points along
-every route, the fuel stations on the fuel bays, the minefield by Classic 18's outer road, and
+every route, the fuel stations on the fuel bays, the minefield along Classic 13's south edge, and
 the level crossings whose gates lift as traffic comes up to them.
 
 Everything here stands under its level's route group, so it is out only while that level is
@@ -7,6 +7,7 @@ played. `add_hazards` runs after the rest of the group is laid: the respawn poin
 every volume the group already holds.
 """
 
+import effects
 import math
 
 import geometry as g
@@ -17,7 +18,6 @@ from scene import Node
 
 MINE_DRAB = lk.rgb(0.30, 0.33, 0.20)
 WARNING_YELLOW = lk.rgb(1.0, 0.82, 0.10)
-FIRE = [lk.rgb(1.0, 0.55, 0.10, 0.9), lk.rgb(1.0, 0.92, 0.45), lk.rgb(0.25, 0.22, 0.20, 0.75)]
 RAIL = lk.rgb(0.42, 0.40, 0.38)
 SLEEPERS = lk.rgb(0.30, 0.27, 0.24)
 
@@ -150,9 +150,8 @@ def _mine(name, p, yaw):
     lk.part(n, "Pennant", lk.BOX, [0.03, 0.5, 0.7], lk.BARRIER_RED, pos=(0.8, 1.55, 0.35), emissive=True)
     blast = n.child("ExplosionEffect", active=False, pos=(0, 0.5, 0))
     blast.comp("ParticleEffect", duration=1.5, looping=False, playOnEnable=True, emissionRate=120)
-    lk.part(blast, "Fireball", lk.SPHERE, [5.0, 4.0, 5.0], FIRE[0], pos=(0, 1.5, 0), emissive=True)
-    lk.part(blast, "Core", lk.SPHERE, [2.6, 2.4, 2.6], FIRE[1], pos=(0, 1.2, 0), emissive=True)
-    lk.part(blast, "Smoke", lk.SPHERE, [6.0, 3.0, 6.0], FIRE[2], pos=(0, 4.2, 0))
+    # The flash and the earth thrown up are particles (effects.py).
+    effects.mine_blast(blast)
     n.comp("landmines", ExplosionEffect=blast)
     return n
 
