@@ -2,6 +2,7 @@
 
 #include "app/Registration.h"
 #include "core/RunValues.h"
+#include "menus/MenuManager.h"
 #include "platform/audio/ClipList.h"
 #include "platform/audio/MixerFile.h"
 #include "platform/scene_io/SceneFile.h"
@@ -62,6 +63,8 @@ void AppContext::Start(const std::filesystem::path* prefsFile, Engine::Settings 
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     engine_->Provide<PhysicsWorld>(physics_.get());
     playerDriver_.onEngineStarted = [this](VehicleController&) { prefs_->SetInt("EngineStarted", 1); };
+    // The menu's quit handler first: what it writes on the way out is saved with the rest.
+    MenuManager::RunOnStart(*engine_);
     engine_->OnQuit([this] { prefs_->Save(); });
 }
 

@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "core/RunValues.h"
+#include "menus/MenuTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/app/LinkOpener.h"
 #include "platform/audio/AudioTypes.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterRouteTypes(types, statics);
     RegisterPresentationTypes(types);
     RegisterSessionTypes(types, statics);
+    RegisterMenuTypes(types, statics);
 }
 
 void ResetGameStatics() {
@@ -45,6 +47,7 @@ void ResetGameStatics() {
     ResetServiceStatics();
     ResetRouteStatics();
     GameManagerU::ResetForNewRun();
+    ResetMenuStatics();
 }
 
 }  // namespace vt
