@@ -24,6 +24,7 @@ void AppContext::Start(const std::filesystem::path* prefsFile, Engine::Settings 
     engine_->Provide<TypeRegistry>(&types_);
     engine_->Provide<StaticFields>(&statics_);
     engine_->Provide<EventSystem>(&events_);
+    engine_->Provide<UiFocus>(&focus_);
     engine_->Provide<Random>(&random_);
     engine_->Provide<ServiceIds>(&serviceIds_);
     engine_->Provide<RewardGrants>(&rewardGrants_);

@@ -16,6 +16,8 @@ class InputMapper;
 //     the mission shows, its OK
 //   Escape, a controller's B: while the tutorial shows, its Skip button (Escape is the back key
 //     otherwise)
+//   Outside a level (the splash, the menu): the arrows and the d-pad move the highlight to the
+//     nearest button that way, Enter and A press the highlighted one (UiFocus)
 // The window's own commands (fullscreen, the overlay) are the window's to bind.
 void BindGameKeys(InputMapper& input, Engine& engine);
 
@@ -26,5 +28,8 @@ bool PressCameraButton(Engine& engine);
 bool PressTutorialNext(Engine& engine);
 bool PressMissionOk(Engine& engine);
 bool PressTutorialSkip(Engine& engine);
+// The menus' highlight: false inside a level, where the arrows drive, or with nothing to reach.
+bool MoveMenuFocus(Engine& engine, int dx, int dy);
+bool PressMenuFocus(Engine& engine);
 
 }  // namespace vt

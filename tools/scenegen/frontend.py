@@ -119,10 +119,10 @@ def splash():
     ui.text(card, "Title", "Your privacy", pos=(0, 230), size=(1000, 90), font=56, color=ui.YELLOW)
     ui.text(card, "Body", "We use advertising and analytics to keep Vantrell free. Read how we handle your data in our "
             "privacy policy. By tapping Accept you agree to it.", pos=(0, 50), size=(1060, 220), font=34)
-    ui.button(card, "PolicyButton", "Privacy Policy", pos=(-260, -200), size=(420, 100),
-              on_click=[splash_op("OpenPrivacyURL")])
     ui.button(card, "AcceptButton", "Accept", pos=(260, -200), size=(420, 100), color=ui.GREEN,
               on_click=[splash_op("OnAcceptClicked"), splash_op("ClosePrivacyPanel")])
+    ui.button(card, "PolicyButton", "Privacy Policy", pos=(-260, -200), size=(420, 100),
+              on_click=[splash_op("OpenPrivacyURL")])
 
     launch = ui.panel(c, "LaunchPopUpBG")
     card = box(launch, "Card", (1100, 600))
@@ -151,12 +151,12 @@ def main_panel(c, m):
     cash = ui.group(p, "Cash", pos=(-230, -70), size=(380, 80), anchor=ui.TOP_RIGHT)
     ui.image(cash, "CashIcon", pos=(-150, 0), size=(60, 60), color=ui.YELLOW, sprite="cash")
     m.CurrentCash = ui.text(cash, "CurrentCash", "0", pos=(40, 0), size=(280, 70), font=44, align="MiddleLeft")
-    m.Musicbtn = ui.button(p, "AudioButton", "Sound", pos=(120, -70), size=(180, 80), anchor=ui.TOP_LEFT,
-                           sprite="tick", on_click=[mm("Sound")])
-
+    # Play comes first: the keys' highlight starts on the first button of a screen.
     play = ui.button(p, "Play", "Play", pos=(0, 250), size=(520, 120), color=ui.GREEN,
                      on_click=[mm("OpenSelectionScreen")])
     m.PlayIcon = ui.image(play, "PlayIcon", pos=(-200, 0), size=(70, 70), sprite="arrow_right", touch=False)
+    m.Musicbtn = ui.button(p, "AudioButton", "Sound", pos=(120, -70), size=(180, 80), anchor=ui.TOP_LEFT,
+                           sprite="tick", on_click=[mm("Sound")])
     ui.button(p, "Store", "Bus Store", pos=(0, 125), size=(460, 95), on_click=[mm("SetStorePref"), mm("OnclickStore")])
     ui.button(p, "Settings", "Settings", pos=(0, 15), size=(460, 95), on_click=[mm("OnClickSetting")])
     ui.button(p, "FreeCash", "Free Cash (video)", pos=(0, -95), size=(460, 95), color=[0.15, 0.5, 0.2, 0.95],
