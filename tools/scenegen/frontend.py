@@ -155,8 +155,6 @@ def main_panel(c, m):
     play = ui.button(p, "Play", "Play", pos=(0, 250), size=(520, 120), color=ui.GREEN,
                      on_click=[mm("OpenSelectionScreen")])
     m.PlayIcon = ui.image(play, "PlayIcon", pos=(-200, 0), size=(70, 70), sprite="arrow_right", touch=False)
-    m.Musicbtn = ui.button(p, "AudioButton", "Sound", pos=(120, -70), size=(180, 80), anchor=ui.TOP_LEFT,
-                           sprite="tick", on_click=[mm("Sound")])
     ui.button(p, "Store", "Bus Store", pos=(0, 125), size=(460, 95), on_click=[mm("SetStorePref"), mm("OnclickStore")])
     ui.button(p, "Settings", "Settings", pos=(0, 15), size=(460, 95), on_click=[mm("OnClickSetting")])
     ui.button(p, "FreeCash", "Free Cash (video)", pos=(0, -95), size=(460, 95), color=[0.15, 0.5, 0.2, 0.95],
@@ -224,8 +222,10 @@ def mode_selection(c, m):
         ui.text(b, "Detail", detail, pos=(0, -100), size=(400, 50), font=28)
         if name == "Multiplayer":
             # The lock covers the mode's button while Multiplayer is closed and says why when tapped.
-            lock = ui.button(b, "MultiplayerModeLocked", "Locked", pos=(0, 0), size=(420, 300),
+            lock = ui.button(b, "MultiplayerModeLocked", None, pos=(0, 0), size=(420, 300),
                              color=[0.05, 0.05, 0.08, 0.8], on_click=[mm("MultiPlayerNotification")])
+            # Above the mode's name, which shows through the shade.
+            ui.text(lock, "Label", "Locked", pos=(0, 95), size=(400, 60), font=34, color=ui.YELLOW)
             m.MultiplayerModeLocked = lock
     ui.button(s, "Back", "Back", pos=(170, 90), size=(260, 90), anchor=ui.BOTTOM_LEFT, on_click=[mm("OpenMenuPanel")])
     ui.button(s, "Store", "Bus Store", pos=(-190, 90), size=(300, 90), anchor=ui.BOTTOM_RIGHT,
@@ -279,6 +279,11 @@ def settings(c, m):
     m.SteerSelector, m.ButtonSelector, m.TiltSelector = marks["SteerSelector"], marks["ButtonSelector"], marks["TiltSelector"]
     m.AudioSlider = ui.slider(card, "AudioSlider", "Music", (120, 10), mm("Volume_Controller"), SLIDER_MIN)
     m.SoundsSlider = ui.slider(card, "SoundsSlider", "Effects", (120, -90), mm("Sounds_Controller"), SLIDER_MIN)
+    # Audio on and off: the button's picture is a tick while the game sounds, an empty ring muted.
+    icon = ui.place(Node("AudioIcon"), pos=(-130, 0), size=(50, 50))
+    icon.comp("Image", color=ui.GREEN, sprite="tick", raycastTarget=False)
+    ui.button(card, "AudioButton", "Sound", pos=(0, -200), size=(360, 95), first_child=icon, on_click=[mm("Sound")])
+    m.Musicbtn = icon
     ui.button(card, "Close", "Close", pos=(0, -330), size=(320, 100), on_click=[mm("CloseSettingPAnel")])
 
 
@@ -415,7 +420,7 @@ def menu():
                     LevelSelectionMultiplayer=m.LevelSelectionMultiplayer, QuitPanel=m.QuitPanel,
                     LoadingPanel=m.LoadingPanel, CurrentCash=m.CurrentCash, StorePanel=m.StorePanel,
                     SettingPanel=m.SettingPanel, MainCam=cam, Musicbtn=m.Musicbtn,
-                    MusicSoundOnOff=["tick", "sound_off"], StoreElements=store_elements,
+                    MusicSoundOnOff=["tick", "ring"], StoreElements=store_elements,
                     TiltSelector=m.TiltSelector, ButtonSelector=m.ButtonSelector, SteerSelector=m.SteerSelector,
                     NewYearRewardPanel=m.NewYearRewardPanel, LevelPromoPanel=m.LevelPromoPanel,
                     StorePromoPanel=m.StorePromoPanel, DovalkAd=m.DovalkAd, inputText=m.inputText,
