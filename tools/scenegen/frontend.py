@@ -80,8 +80,9 @@ def box(parent, name, size, pos=(0, 0)):
 
 
 def wheel(parent, pos=(0, 0), anchor=ui.CENTER):
-    """A loading wheel: a ring the loading controller turns for as long as it is shown."""
-    return ui.image(parent, "Wheel", pos=pos, size=(120, 120), anchor=anchor, color=ACCENT, sprite="ring", touch=False)
+    """A loading wheel: a steering wheel the loading controller turns for as long as it is shown."""
+    return ui.image(parent, "Wheel", pos=pos, size=(120, 120), anchor=anchor, color=ACCENT, sprite="steering_wheel",
+                    touch=False)
 
 
 def loading_overlay(parent, name, caption):

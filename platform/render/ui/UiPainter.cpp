@@ -111,6 +111,10 @@ private:
         }
         if (const auto* wheel = o.GetComponent<SteeringWheelHandler>())
             degrees = std::clamp(wheel->angle, -1.0f, 1.0f) * controls::kWheelLockDegrees;
+        else
+            // A loading wheel turned about z: counter-clockwise in the scene's terms (y up) is
+            // counter-clockwise on the screen (y down) too, so the angle changes its sign.
+            degrees = -o.LocalEulerAngles().z;
         const Sprite sprite = SpriteFor(image.sprite);
         const float amount = image.FillAmount();
         if (image.fillMethod == FillMethod::None || amount >= 1.0f) {
