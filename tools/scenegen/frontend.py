@@ -20,6 +20,9 @@ NAME_LIMIT = 16      # characters of a player's name: it has to fit the match sc
 AVATAR_COLORS = [[0.95, 0.55, 0.15, 1], [0.2, 0.6, 0.95, 1], [0.35, 0.8, 0.35, 1], [0.85, 0.3, 0.6, 1]]
 BLUE = [0.08, 0.16, 0.3, 1]
 BOX = [0.12, 0.14, 0.2, 0.97]
+# A screen's title hangs this far below the top edge: the top banner (up to about 75 canvas units
+# high at any window size) sits above it, never over it.
+TITLE_DROP = 150
 ACCENT = [0.95, 0.6, 0.1, 1]
 
 # Where the menu's outbound links go (configuration): the game's store page, the maker's page and
@@ -148,7 +151,7 @@ class Menu:
 def main_panel(c, m):
     p = ui.panel(c, "MenuPanel", active=True, color=None)
     m.MenuPanel = p
-    ui.text(p, "Title", "Vantrell", pos=(0, -100), size=(1000, 140), anchor=ui.TOP, font=110, color=ACCENT)
+    ui.text(p, "Title", "Vantrell", pos=(0, -TITLE_DROP), size=(1000, 130), anchor=ui.TOP, font=100, color=ACCENT)
     cash = ui.group(p, "Cash", pos=(-230, -70), size=(380, 80), anchor=ui.TOP_RIGHT)
     ui.image(cash, "CashIcon", pos=(-150, 0), size=(60, 60), color=ui.YELLOW, sprite="cash")
     m.CurrentCash = ui.text(cash, "CurrentCash", "0", pos=(40, 0), size=(280, 70), font=44, align="MiddleLeft")
@@ -213,7 +216,7 @@ def profile_screen(c, m):
 def mode_selection(c, m):
     s = ui.panel(c, "SelectionScreen", color=BLUE)
     m.SelectionScreen = s
-    ui.text(s, "Title", "Choose a mode", pos=(0, -110), size=(1200, 110), anchor=ui.TOP, font=72, color=ACCENT)
+    ui.text(s, "Title", "Choose a mode", pos=(0, -TITLE_DROP), size=(1200, 110), anchor=ui.TOP, font=72, color=ACCENT)
     cards = ui.group(s, "Modes", pos=(0, 0), size=(1500, 340))
     for k, (name, label, detail, op) in enumerate((
             ("Classic", "Classic", "20 city routes", "OnclickPlay"),
@@ -243,8 +246,8 @@ def level_lists(c, m):
                                ("LevelSelectionSuperPremium", "LevelSelectionSuperPremium", "Highway levels"),
                                ("LevelSelectionMultiplayer", "LevelSelectionMultiplayer", "Multiplayer levels")):
         panel = ui.panel(ls, name, color=None)
-        ui.text(panel, "Title", title, pos=(0, -100), size=(1200, 110), anchor=ui.TOP, font=64, color=ACCENT)
-        ui.group(panel, "Levels", pos=(0, -20), size=(1500, 700))
+        ui.text(panel, "Title", title, pos=(0, -TITLE_DROP), size=(1200, 110), anchor=ui.TOP, font=64, color=ACCENT)
+        ui.group(panel, "Levels", pos=(0, -20), size=(1500, 660))
         ui.button(panel, "Back", "Back", pos=(170, 90), size=(260, 90), anchor=ui.BOTTOM_LEFT,
                   on_click=[mm("OpenSelectionScreen")])
         lists[field] = panel
@@ -256,7 +259,7 @@ def store_place(c, m):
     """The store's 2D panel: its screens are the store's."""
     st = ui.panel(c, "StorePanel", color=None)
     m.StorePanel = st
-    ui.text(st, "Title", "Bus Store", pos=(0, -100), size=(1000, 110), anchor=ui.TOP, font=64, color=ACCENT)
+    ui.text(st, "Title", "Bus Store", pos=(0, -TITLE_DROP), size=(1000, 110), anchor=ui.TOP, font=64, color=ACCENT)
     ui.group(st, "StoreScreen", pos=(0, 0), size=(1600, 800))
     ui.button(st, "Back", "Back", pos=(170, 90), size=(260, 90), anchor=ui.BOTTOM_LEFT, on_click=[mm("ShowMenu")])
 
@@ -396,7 +399,7 @@ def menu():
     quit_dialog(c, m)
     # The match screen of Multiplayer (the opponent finder's place).
     match = ui.panel(c, "PlayerMAtchScreen", color=BLUE)
-    ui.text(match, "Title", "Finding an opponent...", pos=(0, -110), size=(1200, 110), anchor=ui.TOP, font=64)
+    ui.text(match, "Title", "Finding an opponent...", pos=(0, -TITLE_DROP), size=(1200, 110), anchor=ui.TOP, font=64)
     m.PlayerMAtchScreen = match
     m.TempLoading = loading_overlay(c, "TempLoading", "Loading the city routes...")
     m.MountainLoading = loading_overlay(c, "MountainLoading", "Loading the highway...")
