@@ -19,8 +19,9 @@ class Engine;
 //
 // A button is reachable when it is shown, switched on and interactable, and a click at its middle
 // would land on it: a pop-up or a panel drawn over it (anything that catches the pointer) keeps
-// the keys from it as it keeps the mouse. Presses go through the event system, so the keys are
-// refused whatever the mouse would be refused.
+// the keys from it as it keeps the mouse. A button a scroll view has scrolled out of sight is
+// reachable too while the view is: moving to it scrolls the view until it shows. Presses go
+// through the event system, so the keys are refused whatever the mouse would be refused.
 class UiFocus {
 public:
     enum class Direction { Up, Down, Left, Right };
@@ -44,7 +45,7 @@ public:
     void Clear() { focused_ = nullptr; }
 
 private:
-    void Highlight(Engine& engine, GameObject& object);
+    void Highlight(Engine& engine, const UiFrame& frame, GameObject& object);
     Handle<GameObject> focused_;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiFocus.h"
 #include "tests/render/ui/UiTestKit.h"
 
@@ -127,6 +128,60 @@ TEST(UiFocus, SubmitHighlightsFirstThenPressesAndSkipsWhatIsCovered) {
     EXPECT_FALSE(grid.focus.Submit(grid.s.engine, kScreen));
     EXPECT_FALSE(grid.focus.Move(grid.s.engine, kScreen, UiFocus::Direction::Left));
     EXPECT_EQ(grid.pressedB, 1);
+}
+
+// A list in a scroll view that shows two of its six rows: the keys walk down all six, the view
+// follows, and Enter presses the row that came into sight.
+TEST(UiFocus, WalksAScrolledListAndScrollsItToTheHighlight) {
+    UiScene s;
+    GameObject& canvas = s.MakeCanvas("Canvas");
+    GameObject& view = s.Box(canvas, "View", {0.5f, 0.5f}, {0, 0}, {400, 200});
+    UiScene::Paint(view, {0.1f, 0.1f, 0.1f, 1.0f});
+    ScrollRect& scroll = view.AddComponent<ScrollRect>();
+    scroll.horizontal = false;
+    GameObject& content = s.Stretch(view, "Content", {0, 1}, {1, 1}, {0, 0}, {0, 600}, {0.5f, 1.0f});
+    scroll.content = content.GetComponent<RectTransform>();
+    std::vector<Button*> rows;
+    int pressed = -1;
+    for (int k = 0; k < 6; ++k) {
+        Button& row = s.MakeButton(content, "Row" + std::to_string(k), {0.5f, 1.0f}, {0, -50.0f - 100.0f * k}, {380, 90});
+        row.onClick.AddListener([&pressed, k] { pressed = k; });
+        rows.push_back(&row);
+    }
+    UiFocus focus;
+    auto inSight = [&](int k) {
+        const UiFrame frame = LayOutUi(s.engine, kScreen);
+        const UiNode* n = frame.Find(rows[static_cast<std::size_t>(k)]->Owner());
+        return n && n->clip.Contains(n->screen.min + 1.0f) && n->clip.Contains(n->screen.max - 1.0f);
+    };
+    ASSERT_TRUE(inSight(0));
+    ASSERT_FALSE(inSight(3));
+    EXPECT_EQ(UiFocus::Reachable(LayOutUi(s.engine, kScreen)).size(), 6u) << "rows out of sight are still reachable";
+
+    ASSERT_TRUE(focus.Move(s.engine, kScreen, UiFocus::Direction::Down));
+    EXPECT_EQ(focus.Held(), &rows[0]->Owner());
+    for (int k = 1; k <= 3; ++k) focus.Move(s.engine, kScreen, UiFocus::Direction::Down);
+    EXPECT_EQ(focus.Held(), &rows[3]->Owner());
+    EXPECT_TRUE(inSight(3)) << "the view scrolled to the highlight";
+    EXPECT_LT(scroll.NormalizedPosition().y, 1.0f);
+    EXPECT_TRUE(focus.Submit(s.engine, kScreen));
+    EXPECT_EQ(pressed, 3);
+
+    focus.Move(s.engine, kScreen, UiFocus::Direction::Down);
+    focus.Move(s.engine, kScreen, UiFocus::Direction::Down);
+    EXPECT_EQ(focus.Held(), &rows[5]->Owner());
+    EXPECT_TRUE(inSight(5));
+    // Scrolled no further than it takes: the row's own 5-unit margin below it stays out of sight.
+    EXPECT_NEAR(scroll.NormalizedPosition().y, 5.0f / 400.0f, 1e-4f);
+    // And back up to the first: the view returns to the top.
+    for (int k = 0; k < 5; ++k) focus.Move(s.engine, kScreen, UiFocus::Direction::Up);
+    EXPECT_EQ(focus.Held(), &rows[0]->Owner());
+    EXPECT_NEAR(scroll.NormalizedPosition().y, 1.0f - 5.0f / 400.0f, 1e-4f);
+
+    // A pop-up over the whole view keeps the rows from the keys, in sight or not.
+    GameObject& popup = s.Stretch(canvas, "Popup", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    UiScene::Paint(popup, {0, 0, 0, 0.8f});
+    EXPECT_TRUE(UiFocus::Reachable(LayOutUi(s.engine, kScreen)).empty());
 }
 
 }  // namespace
