@@ -130,7 +130,7 @@ def splash():
 
     launch = ui.panel(c, "LaunchPopUpBG")
     card = box(launch, "Card", (1100, 600))
-    ui.text(card, "Title", "Welcome back, driver!", pos=(0, 190), size=(1000, 90), font=56, color=ui.YELLOW)
+    ui.text(card, "Title", "Welcome back, driver!", pos=(0, 190), size=(800, 90), font=56, color=ui.YELLOW)
     ui.text(card, "Body", "Your passengers are waiting at the stops. New routes and buses wait in the store.",
             pos=(0, 30), size=(980, 180), font=36)
     ui.button(card, "Continue", "Let's go", pos=(0, -190), size=(420, 100), color=ui.GREEN,
@@ -156,14 +156,14 @@ def main_panel(c, m):
     ui.image(cash, "CashIcon", pos=(-150, 0), size=(60, 60), color=ui.YELLOW, sprite="cash")
     m.CurrentCash = ui.text(cash, "CurrentCash", "0", pos=(40, 0), size=(280, 70), font=44, align="MiddleLeft")
     # Play comes first: the keys' highlight starts on the first button of a screen.
-    play = ui.button(p, "Play", "Play", pos=(0, 250), size=(520, 120), color=ui.GREEN,
+    play = ui.button(p, "Play", "Play", pos=(0, 190), size=(520, 120), color=ui.GREEN,
                      on_click=[mm("OpenSelectionScreen")])
     m.PlayIcon = ui.image(play, "PlayIcon", pos=(-200, 0), size=(70, 70), sprite="arrow_right", touch=False)
-    ui.button(p, "Store", "Bus Store", pos=(0, 125), size=(460, 95), on_click=[mm("SetStorePref"), mm("OnclickStore")])
-    ui.button(p, "Settings", "Settings", pos=(0, 15), size=(460, 95), on_click=[mm("OnClickSetting")])
-    ui.button(p, "FreeCash", "Free Cash (video)", pos=(0, -95), size=(460, 95), color=[0.15, 0.5, 0.2, 0.95],
+    ui.button(p, "Store", "Bus Store", pos=(0, 75), size=(460, 95), on_click=[mm("SetStorePref"), mm("OnclickStore")])
+    ui.button(p, "Settings", "Settings", pos=(0, -30), size=(460, 95), on_click=[mm("OnClickSetting")])
+    ui.button(p, "FreeCash", "Free Cash (video)", pos=(0, -135), size=(460, 95), color=[0.15, 0.5, 0.2, 0.95],
               on_click=[mm("WatchVideo")])
-    ui.button(p, "Quit", "Quit", pos=(0, -205), size=(460, 95), on_click=[mm("ShowQuit")])
+    ui.button(p, "Quit", "Quit", pos=(0, -240), size=(460, 95), on_click=[mm("ShowQuit")])
 
     # The maker's other titles down the left side.
     promo = ui.group(p, "CrossPromo", pos=(180, 0), size=(280, 380), anchor=ui.LEFT)
