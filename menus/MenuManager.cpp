@@ -226,7 +226,9 @@ GameObject* MenuManager::StoreObject(std::string_view field) const {
     const auto* types = GetEngine().FindService<TypeRegistry>();
     const TypeDecl* store = types ? types->Find("StoreManager") : nullptr;
     if (!store || !store->findOn) return nullptr;
+    // Beside the menu on its object, or else the one store of the scene.
     const Component* component = store->findOn(Owner());
+    if (!component) component = FindFirstOfType(GetEngine(), *store);
     const FieldDecl* decl = component ? store->Field(field) : nullptr;
     return decl && decl->objectAt ? decl->objectAt(*component, 0) : nullptr;
 }

@@ -192,9 +192,9 @@ public:
     MenuObject LoadingOverlayOf(int mode) const;
     // Hides the first of the three overlays that is visible; false when none was.
     bool HideFirstVisibleOverlay();
-    // An object field of the store controller that shares this object ("StoreObjects",
-    // "_DialoguePanel"); null while no store is there. The store is reached by its declared
-    // name, so the menu holds no part of the store's code.
+    // An object field of the store controller ("StoreObjects", "_DialoguePanel"): the one on this
+    // object, or else the scene's; null while no store is there. The store is reached by its
+    // declared name, so the menu holds no part of the store's code.
     GameObject* StoreObject(std::string_view field) const;
     bool OpenLink(const std::string& url);
 

@@ -57,11 +57,11 @@ struct MenuFixture : test::ScratchApp {
 
     // The menu with its main panels, and (when asked) the store on the same object. Built in one
     // batch, as a scene load builds it, then one frame so that it has started.
-    void Build(bool withStore) {
+    void Build(bool withStore, bool storeApart = false) {
         engine.Build([&] {
             menuObject = &engine.CreateObject("MenuController");
             if (withStore) {
-                store = &menuObject->AddComponent<StandInStore>();
+                store = &(storeApart ? engine.CreateObject("StoreScreens") : *menuObject).AddComponent<StandInStore>();
                 store->StoreObjects = Panel("StoreObjects", false);
                 store->_DialoguePanel = Panel("_DialoguePanel", false);
                 for (Handle<Button>* nav : {&store->RightNav, &store->LeftNav}) {

@@ -33,18 +33,21 @@ TEST(MenuStore, TheBackKeyClosesTheStoresDialogueWhenNoMenuScreenTakesIt) {
 }
 
 TEST(MenuStore, ShowingTheStoreClosesItsDialogueAndTheMainPanelBringsTheBusesBack) {
-    MenuFixture f;
-    f.Build(true);
-    f.store->_DialoguePanel->SetActive(true);
-    f.menu->ShowStore(false);
-    EXPECT_TRUE(MenuFixture::Own(f.store->_DialoguePanel)) << "hiding the store leaves its dialogue alone";
-    f.menu->ShowStore(true);
-    EXPECT_TRUE(MenuFixture::Own(f.menu->StoreElements));
-    EXPECT_FALSE(MenuFixture::Own(f.store->_DialoguePanel));
+    for (const bool apart : {false, true}) {
+        SCOPED_TRACE(apart ? "the store on an object of its own" : "the store beside the menu");
+        MenuFixture f;
+        f.Build(true, apart);
+        f.store->_DialoguePanel->SetActive(true);
+        f.menu->ShowStore(false);
+        EXPECT_TRUE(MenuFixture::Own(f.store->_DialoguePanel)) << "hiding the store leaves its dialogue alone";
+        f.menu->ShowStore(true);
+        EXPECT_TRUE(MenuFixture::Own(f.menu->StoreElements));
+        EXPECT_FALSE(MenuFixture::Own(f.store->_DialoguePanel));
 
-    EXPECT_FALSE(MenuFixture::Own(f.store->StoreObjects));
-    f.menu->ShowMenu();
-    EXPECT_TRUE(MenuFixture::Own(f.store->StoreObjects));
+        EXPECT_FALSE(MenuFixture::Own(f.store->StoreObjects));
+        f.menu->ShowMenu();
+        EXPECT_TRUE(MenuFixture::Own(f.store->StoreObjects));
+    }
 }
 
 TEST(MenuStore, ClosingAPopUpHandsTheStoresArrowsBackOnlyWhenNoLoadingPictureWasLeft) {
