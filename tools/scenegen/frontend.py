@@ -10,8 +10,16 @@ pinned to the edge it belongs to, which keeps every size from 800 x 600 to 3840 
 overlap and clipping.
 """
 
+import importlib.util
+
 import ui
 from scene import Node
+
+# The level lists, the bus store and the match screen are built by their own module; where it is
+# not part of the generator, the menu keeps their places as empty panels under the same names.
+HAS_SELECTION = importlib.util.find_spec("menu_select") is not None
+if HAS_SELECTION:
+    import menu_select
 
 MENU_PATH = "MenuController"
 SPLASH_PATH = "Splash"
@@ -312,14 +320,15 @@ def promo_panels(c, m):
             font=34)
     ui.button(card, "Close", "OK", pos=(0, -170), on_click=[ui.handler("ComingSoon.Close", None, lp)])
 
-    sp = ui.panel(c, "StorePromoPanel")
-    m.StorePromoPanel = sp
-    sp.comp("ComingSoon")
-    card = box(sp, "Card", (1000, 520))
-    ui.text(card, "Title", "New buses in the store!", pos=(0, 150), size=(900, 90), font=52, color=ui.YELLOW)
-    ui.text(card, "Body", "Earn cash on your routes and drive away in a bigger coach.", pos=(0, 20), size=(880, 140),
-            font=34)
-    ui.button(card, "Close", "OK", pos=(0, -170), on_click=[ui.handler("ComingSoon.Close", None, sp)])
+    if not HAS_SELECTION:  # otherwise the store brings its own
+        sp = ui.panel(c, "StorePromoPanel")
+        m.StorePromoPanel = sp
+        sp.comp("ComingSoon")
+        card = box(sp, "Card", (1000, 520))
+        ui.text(card, "Title", "New buses in the store!", pos=(0, 150), size=(900, 90), font=52, color=ui.YELLOW)
+        ui.text(card, "Body", "Earn cash on your routes and drive away in a bigger coach.", pos=(0, 20),
+                size=(880, 140), font=34)
+        ui.button(card, "Close", "OK", pos=(0, -170), on_click=[ui.handler("ComingSoon.Close", None, sp)])
 
     dv = ui.panel(c, "DovalkAd")
     m.DovalkAd = dv
@@ -385,7 +394,7 @@ def menu():
     cam = Node("MainCam", pos=(0, 4, -12), rot=(10, 0, 0))
     cam.comp("Camera", fieldOfView=60, nearClipPlane=0.3, farClipPlane=500, isMain=True)
     # The store's 3D row of buses goes here; hidden until the store shows it.
-    store_elements = Node("StoreElements", active=False)
+    store_elements = None if HAS_SELECTION else Node("StoreElements", active=False)
 
     m = Menu()
     c = ui.canvas("Menu_Canvas")
@@ -393,14 +402,22 @@ def menu():
     ui.panel(c, "Background", active=True, color=BLUE)
     main_panel(c, m)
     mode_selection(c, m)
-    level_lists(c, m)
-    store_place(c, m)
+    extra_roots = []
+    if HAS_SELECTION:
+        extra_roots, nodes = menu_select.add(c, store_close=mm("ShowStore", True))
+        for field, node in nodes.items():
+            setattr(m, field, node)
+        store_elements = m.StoreElements
+    else:
+        level_lists(c, m)
+        store_place(c, m)
+        # The match screen of Multiplayer (the opponent finder's place).
+        match = ui.panel(c, "PlayerMAtchScreen", color=BLUE)
+        ui.text(match, "Title", "Finding an opponent...", pos=(0, -TITLE_DROP), size=(1200, 110), anchor=ui.TOP,
+                font=64)
+        m.PlayerMAtchScreen = match
     settings(c, m)
     quit_dialog(c, m)
-    # The match screen of Multiplayer (the opponent finder's place).
-    match = ui.panel(c, "PlayerMAtchScreen", color=BLUE)
-    ui.text(match, "Title", "Finding an opponent...", pos=(0, -TITLE_DROP), size=(1200, 110), anchor=ui.TOP, font=64)
-    m.PlayerMAtchScreen = match
     m.TempLoading = loading_overlay(c, "TempLoading", "Loading the city routes...")
     m.MountainLoading = loading_overlay(c, "MountainLoading", "Loading the highway...")
     m.MultiplayerLoading = loading_overlay(c, "MultiplayerLoading", "Loading the race...")
@@ -433,4 +450,4 @@ def menu():
                     NxtBtonToLoadPlayerMatchScreen=m.NxtBtonToLoadPlayerMatchScreen, InputFlare=m.InputFlare,
                     PlayerAvatars=m.PlayerAvatars, PlayIcon=m.PlayIcon, mixer="MusicMixer",
                     SoundsMixer="SoundsMixer", AudioSlider=m.AudioSlider, SoundsSlider=m.SoundsSlider, **LINKS)
-    return [ads, controller, cam, store_elements, c]
+    return [ads, controller, cam, c] + ([store_elements] if not HAS_SELECTION else extra_roots)
