@@ -23,7 +23,7 @@ Routine LoadMenuLater(Handle<loadingImage> splash) {
     if (loadingImage* s = splash.Get()) s->LoadNextLevel();
 }
 
-void Show(const Handle<GameObject>& o, bool shown) {
+void ShowSplashPanel(const Handle<GameObject>& o, bool shown) {
     if (GameObject* obj = o.Get()) obj->SetActive(shown);
 }
 
@@ -62,7 +62,7 @@ void loadingImage::OpenPrivacyURL() {
 
 void loadingImage::ClosePrivacyPanel() {
     GetEngine().Service<Prefs>().SetInt("declined", 0);
-    Show(PrivacyPanel, false);
+    ShowSplashPanel(PrivacyPanel, false);
     if (adsManager* ads = adsManager::Instance.Get()) ads->ShowInterstitialAd();
     StartRoutine("LoadMenuLater");
 }
@@ -71,7 +71,7 @@ void loadingImage::CloseLaunchPanel() {
     showAd();
     ++CrossCount;
     if (CrossCount <= 0) return;
-    Show(LaunchPopUpBG, false);
+    ShowSplashPanel(LaunchPopUpBG, false);
     StartRoutine("LoadMenuLater");
     CrossCount = 0;
 }
@@ -80,8 +80,8 @@ void loadingImage::showAd() {
     if (adsManager* ads = adsManager::Instance.Get()) ads->ShowInterstitialAd();
 }
 
-void loadingImage::PrivacyPopUp() { Show(PrivacyPanel, true); }
-void loadingImage::LaunchPopUp() { Show(LaunchPopUpBG, true); }
+void loadingImage::PrivacyPopUp() { ShowSplashPanel(PrivacyPanel, true); }
+void loadingImage::LaunchPopUp() { ShowSplashPanel(LaunchPopUpBG, true); }
 
 void loadingImage::LoadNextLevel() {
     Engine& engine = GetEngine();

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kLastPopUp = 2;
 
-void Show(const Handle<GameObject>& o, bool shown) {
+void ShowPopUpPanel(const Handle<GameObject>& o, bool shown) {
     if (GameObject* obj = o.Get()) obj->SetActive(shown);
 }
 
@@ -19,7 +19,7 @@ Routine ShowPopUpLater(Handle<PopUps> rotator) {
     if (!p) co_return;
     p->GetEngine().GetTime().SetTimeScale(0.0);
     if (p->i >= 0 && p->i <= kLastPopUp && static_cast<std::size_t>(p->i) < p->_popups.size())
-        Show(p->_popups[static_cast<std::size_t>(p->i)], true);
+        ShowPopUpPanel(p->_popups[static_cast<std::size_t>(p->i)], true);
 }
 
 }  // namespace
@@ -34,17 +34,17 @@ void PopUps::Start() { i = -1; }
 void PopUps::LoadingMethod() {
     // The routine's wait comes first, so the pop-up it shows is the one chosen just below.
     StartRoutine("ShowPopUpLater");
-    Show(LoadingPanel, true);
+    ShowPopUpPanel(LoadingPanel, true);
     i = i + 1 > kLastPopUp ? 0 : i + 1;
 }
 
 void PopUps::PopUpClose() {
     GetEngine().GetTime().SetTimeScale(1.0);
-    if (i >= 0 && static_cast<std::size_t>(i) < _popups.size()) Show(_popups[static_cast<std::size_t>(i)], false);
+    if (i >= 0 && static_cast<std::size_t>(i) < _popups.size()) ShowPopUpPanel(_popups[static_cast<std::size_t>(i)], false);
     // A delayed call runs in game time, which runs again from here on.
     Invoke("LoadingBack", 1.0);
 }
 
-void PopUps::LoadingBack() { Show(LoadingPanel, false); }
+void PopUps::LoadingBack() { ShowPopUpPanel(LoadingPanel, false); }
 
 }  // namespace vt
