@@ -186,7 +186,7 @@ def main_panel(c, m):
             ("RateUs", "Rate Us", [mm("OnClickRateUs")]),
             ("MoreGames", "More Games", [mm("OnClickMoreGames")]),
             ("Extras", "Extras", [mm("OpenExtrasPanel")]),
-            ("Tips", "Tips", [ui.handler("PopUps.LoadingMethod", None, "Menu_Canvas/PopUpRotator")]))):
+            ("Tips", "Tips", [ui.handler("PopUps.LoadingMethod", None, "Canvas/PopUpRotator")]))):
         ui.button(row, name, label, pos=(-580 + 290 * k, 0), size=(260, 80), on_click=calls)
 
 
@@ -397,7 +397,7 @@ def menu():
     store_elements = None if HAS_SELECTION else Node("StoreElements", active=False)
 
     m = Menu()
-    c = ui.canvas("Menu_Canvas")
+    c = ui.canvas("Canvas")
     m.MenuCanvas = c
     ui.panel(c, "Background", active=True, color=BLUE)
     main_panel(c, m)

@@ -52,24 +52,28 @@ int ButtonAround(const UiFrame& frame, int node) {
     return -1;
 }
 
+// What of a node shows: a scroll view shows its content through its own window only.
+Rect Shown(const UiNode& n) { return Intersect(n.screen, n.clip); }
+bool Empty(const Rect& r) { return r.max.x - r.min.x < 1.0f || r.max.y - r.min.y < 1.0f; }
+
 std::vector<std::string> Problems(const UiFrame& frame) {
     std::vector<std::string> out;
     const auto name = [&](int i) { return frame.nodes[static_cast<std::size_t>(i)].object->Name(); };
     const int count = static_cast<int>(frame.nodes.size());
     for (int i = 0; i < count; ++i) {
         const UiNode& n = frame.nodes[static_cast<std::size_t>(i)];
-        if (n.parent < 0) continue;  // the canvas
-        if ((IsButton(*n.object) || IsText(*n.object)) && !Inside(n.screen, frame.screenSize))
+        if (n.parent < 0 || Empty(Shown(n))) continue;  // the canvas; what a view has scrolled away
+        if ((IsButton(*n.object) || IsText(*n.object)) && !Inside(Shown(n), frame.screenSize))
             out.push_back(name(i) + " reaches outside the window");
         if (!IsButton(*n.object)) continue;
         for (int j = 0; j < count; ++j) {
             if (j == i) continue;
             const UiNode& m = frame.nodes[static_cast<std::size_t>(j)];
-            if (Within(frame, j, i) || Within(frame, i, j)) continue;
+            if (Within(frame, j, i) || Within(frame, i, j) || Empty(Shown(m))) continue;
             const bool otherButton = IsButton(*m.object) && j > i;
             // A button's own labels are its business; a text outside every button is not.
             const bool looseText = IsText(*m.object) && ButtonAround(frame, j) < 0;
-            if ((otherButton || looseText) && Overlap(n.screen, m.screen))
+            if ((otherButton || looseText) && Overlap(Shown(n), Shown(m)))
                 out.push_back(name(i) + " overlaps " + name(j));
         }
     }
@@ -86,36 +90,36 @@ TEST(MenuLayout, EveryScreenFitsEveryWindowWithoutOverlap) {
         {"Splash", "SplashCanvas", {"PrivacyPanel"}},
         {"Splash", "SplashCanvas", {"LaunchPopUpBG"}},
         {"Splash", "SplashCanvas", {}},
-        {"Menu_", "Menu_Canvas", {"MenuPanel"}},
-        {"Menu_", "Menu_Canvas", {"ProfileCreator"}},
-        {"Menu_", "Menu_Canvas",
+        {"Menu_", "Canvas", {"MenuPanel"}},
+        {"Menu_", "Canvas", {"ProfileCreator"}},
+        {"Menu_", "Canvas",
          {"ProfileCreator", "ProfileCreator/InpputNameField", "!ProfileCreator/EnterNameButton"}},
-        {"Menu_", "Menu_Canvas",
+        {"Menu_", "Canvas",
          {"ProfileCreator", "ProfileCreator/YourNameText", "!ProfileCreator/EnterNameButton", "!ProfileCreator/SkipButton",
           "ProfileCreator/NxtBtonToLoadPlayerMatchScreen"}},
-        {"Menu_", "Menu_Canvas", {"SelectionScreen"}},
-        {"Menu_", "Menu_Canvas", {"LevelSelectionPanel", "LevelSelectionPanel/LevelSelectionPremiumPanel"}},
-        {"Menu_", "Menu_Canvas", {"LevelSelectionPanel", "LevelSelectionPanel/LevelSelectionSuperPremium"}},
-        {"Menu_", "Menu_Canvas", {"LevelSelectionPanel", "LevelSelectionPanel/LevelSelectionMultiplayer"}},
-        {"Menu_", "Menu_Canvas", {"StorePanel"}},
-        {"Menu_", "Menu_Canvas", {"SettingPanel"}},
-        {"Menu_", "Menu_Canvas", {"QuitPanel"}},
-        {"Menu_", "Menu_Canvas", {"PlayerMAtchScreen"}},
-        {"Menu_", "Menu_Canvas", {"TempLoading"}},
-        {"Menu_", "Menu_Canvas", {"LevelPromoPanel"}},
-        {"Menu_", "Menu_Canvas", {"StorePromoPanel"}},
-        {"Menu_", "Menu_Canvas", {"DovalkAd"}},
-        {"Menu_", "Menu_Canvas", {"ExtrasPanel"}},
-        {"Menu_", "Menu_Canvas", {"HighwayNotify"}},
-        {"Menu_", "Menu_Canvas", {"MultiPlayerNotify"}},
-        {"Menu_", "Menu_Canvas", {"CongratsNotify"}},
-        {"Menu_", "Menu_Canvas", {"CongratsNotifyMultiPlayer"}},
-        {"Menu_", "Menu_Canvas", {"NewYearRewardPanel"}},
-        {"Menu_", "Menu_Canvas", {"PopUpRotator", "PopUpRotator/Tip0"}},
-        {"Menu_", "Menu_Canvas", {"PopUpRotator", "PopUpRotator/Tip1"}},
-        {"Menu_", "Menu_Canvas", {"PopUpRotator", "PopUpRotator/Tip2"}},
-        {"Menu_", "Menu_Canvas", {"PopUpRotator", "PopUpRotator/PopUpLoading"}},
-        {"Menu_", "Menu_Canvas", {"LoadingPanel"}},
+        {"Menu_", "Canvas", {"SelectionScreen"}},
+        {"Menu_", "Canvas", {"LevelSelectionPanel", "LevelSelectionPanel/LevelSelectionPremiumPanel"}},
+        {"Menu_", "Canvas", {"LevelSelectionPanel", "LevelSelectionPanel/LevelSelectionSuperPremium"}},
+        {"Menu_", "Canvas", {"LevelSelectionPanel", "LevelSelectionPanel/LevelSelectionMultiplayer"}},
+        {"Menu_", "Canvas", {"StorePanel"}},
+        {"Menu_", "Canvas", {"SettingPanel"}},
+        {"Menu_", "Canvas", {"QuitPanel"}},
+        {"Menu_", "Canvas", {"PlayerMAtchScreen"}},
+        {"Menu_", "Canvas", {"TempLoading"}},
+        {"Menu_", "Canvas", {"LevelPromoPanel"}},
+        {"Menu_", "Canvas", {"StorePromoPanel"}},
+        {"Menu_", "Canvas", {"DovalkAd"}},
+        {"Menu_", "Canvas", {"ExtrasPanel"}},
+        {"Menu_", "Canvas", {"HighwayNotify"}},
+        {"Menu_", "Canvas", {"MultiPlayerNotify"}},
+        {"Menu_", "Canvas", {"CongratsNotify"}},
+        {"Menu_", "Canvas", {"CongratsNotifyMultiPlayer"}},
+        {"Menu_", "Canvas", {"NewYearRewardPanel"}},
+        {"Menu_", "Canvas", {"PopUpRotator", "PopUpRotator/Tip0"}},
+        {"Menu_", "Canvas", {"PopUpRotator", "PopUpRotator/Tip1"}},
+        {"Menu_", "Canvas", {"PopUpRotator", "PopUpRotator/Tip2"}},
+        {"Menu_", "Canvas", {"PopUpRotator", "PopUpRotator/PopUpLoading"}},
+        {"Menu_", "Canvas", {"LoadingPanel"}},
     };
     for (const Screen& s : screens) {
         ASSERT_TRUE(engine.LoadScene(s.scene)) << s.scene;
