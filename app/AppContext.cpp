@@ -2,6 +2,7 @@
 
 #include "app/Registration.h"
 #include "core/RunValues.h"
+#include "menus/MenuManager.h"
 #include "platform/audio/ClipList.h"
 #include "platform/audio/MixerFile.h"
 #include "platform/scene_io/SceneFile.h"
@@ -23,6 +24,7 @@ void AppContext::Start(const std::filesystem::path* prefsFile, Engine::Settings 
     engine_->Provide<TypeRegistry>(&types_);
     engine_->Provide<StaticFields>(&statics_);
     engine_->Provide<EventSystem>(&events_);
+    engine_->Provide<UiFocus>(&focus_);
     engine_->Provide<Random>(&random_);
     engine_->Provide<ServiceIds>(&serviceIds_);
     engine_->Provide<RewardGrants>(&rewardGrants_);
@@ -62,6 +64,8 @@ void AppContext::Start(const std::filesystem::path* prefsFile, Engine::Settings 
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     engine_->Provide<PhysicsWorld>(physics_.get());
     playerDriver_.onEngineStarted = [this](VehicleController&) { prefs_->SetInt("EngineStarted", 1); };
+    // The menu's quit handler first: what it writes on the way out is saved with the rest.
+    MenuManager::RunOnStart(*engine_);
     engine_->OnQuit([this] { prefs_->Save(); });
 }
 

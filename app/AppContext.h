@@ -15,6 +15,7 @@
 #include "platform/services/ShareService.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Log.h"
@@ -85,6 +86,7 @@ private:
     DrivingControls controls_;
     PlayerDriver playerDriver_{controls_};
     EventSystem events_;
+    UiFocus focus_;
     Random random_;
     ServiceIds serviceIds_;
     RewardGrants rewardGrants_;

@@ -6,6 +6,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Minimap.h"
+#include "platform/ui/UiFocus.h"
+#include "platform/app/Application.h"
 #include "session/GameManagerU.h"
 
 namespace vt {
@@ -94,13 +96,44 @@ bool BackOverAds(Engine& engine) {
     return true;
 }
 
+namespace {
+
+// The screen the UI is laid out for, as the window last reported it.
+bool ScreenSize(const Engine& engine, glm::vec2& size) {
+    const Application* app = engine.FindService<Application>();
+    if (!app) return false;
+    size = {static_cast<float>(app->ScreenWidth()), static_cast<float>(app->ScreenHeight())};
+    return true;
+}
+
+}  // namespace
+
+bool MoveMenuFocus(Engine& engine, int dx, int dy) {
+    UiFocus* focus = engine.FindService<UiFocus>();
+    glm::vec2 size;
+    if (GameManagerU::instance.Get() || !focus || !ScreenSize(engine, size)) return false;
+    const UiFocus::Direction way = dx < 0   ? UiFocus::Direction::Left
+                                   : dx > 0 ? UiFocus::Direction::Right
+                                   : dy > 0 ? UiFocus::Direction::Up
+                                            : UiFocus::Direction::Down;
+    return focus->Move(engine, size, way);
+}
+
+bool PressMenuFocus(Engine& engine) {
+    UiFocus* focus = engine.FindService<UiFocus>();
+    glm::vec2 size;
+    if (GameManagerU::instance.Get() || !focus || !ScreenSize(engine, size)) return false;
+    return focus->Submit(engine, size);
+}
+
 void BindGameKeys(InputMapper& input, Engine& engine) {
     input.onPause = [&engine] { PressPauseButton(engine); };
     input.onEngineStart = [&engine] { PressEngineButton(engine); };
     input.onCamera = [&engine] { PressCameraButton(engine); };
     input.onLookBack = [&engine] { PressLookBackButton(engine); };
     // The mission's OK is the only button of its screen, so Enter (or A) means it there.
-    input.onSubmit = [&engine] { PressTutorialNext(engine) || PressMissionOk(engine); };
+    input.onSubmit = [&engine] { PressTutorialNext(engine) || PressMissionOk(engine) || PressMenuFocus(engine); };
+    input.onNavigate = [&engine](int dx, int dy) { MoveMenuFocus(engine, dx, dy); };
     input.onCancel = [&engine] { return PressTutorialSkip(engine); };
     input.onBack = [&engine] { return BackOverAds(engine); };
 }

@@ -20,6 +20,8 @@ class InputMapper;
 //     otherwise)
 //   the back key (Escape, a controller's Back) while a full-screen ad is up: the ad's close
 //     button, and nothing for the game behind it
+//   Outside a level (the splash, the menu): the arrows and the d-pad move the highlight to the
+//     nearest button that way, Enter and A press the highlighted one (UiFocus)
 // The window's own commands (fullscreen, the overlay) are the window's to bind.
 void BindGameKeys(InputMapper& input, Engine& engine);
 
@@ -33,5 +35,8 @@ bool PressMissionOk(Engine& engine);
 bool PressTutorialSkip(Engine& engine);
 // True when a full-screen ad (or the ad test screen) was up: the back key was its.
 bool BackOverAds(Engine& engine);
+// The menus' highlight: false inside a level, where the arrows drive, or with nothing to reach.
+bool MoveMenuFocus(Engine& engine, int dx, int dy);
+bool PressMenuFocus(Engine& engine);
 
 }  // namespace vt

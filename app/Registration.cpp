@@ -2,6 +2,7 @@
 
 #include "core/RunValues.h"
 #include "menus/SelectionTypes.h"
+#include "menus/MenuTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/app/LinkOpener.h"
 #include "platform/audio/AudioTypes.h"
@@ -40,6 +41,7 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterPresentationTypes(types, statics);
     RegisterSessionTypes(types, statics);
     RegisterSelectionTypes(types, statics);
+    RegisterMenuTypes(types, statics);
 }
 
 void ResetGameStatics() {
@@ -49,6 +51,7 @@ void ResetGameStatics() {
     ResetCameraStatics();
     GameManagerU::ResetForNewRun();
     ResetSelectionStatics();
+    ResetMenuStatics();
 }
 
 }  // namespace vt

@@ -1,6 +1,7 @@
 #include "app/WindowApp.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -109,6 +110,18 @@ void PrintSummary(std::ostream& out, const char* what, const std::vector<double>
     out << line << "\n";
 }
 
+// A scene of the build list by its name or its build index.
+bool FindScene(const Engine& engine, const std::string& scene, int& index) {
+    index = engine.SceneIndex(scene);
+    if (index >= 0) return true;
+    int number = -1;
+    const auto [end, error] = std::from_chars(scene.data(), scene.data() + scene.size(), number);
+    if (error != std::errc() || end != scene.data() + scene.size() || number < 0 || number >= engine.SceneCount())
+        return false;
+    index = number;
+    return true;
+}
+
 }  // namespace
 
 int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out) {
@@ -120,11 +133,16 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out) 
 
 int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, std::string& noWindow) {
     std::string error;
-    if (!ChooseLevel(options.mode, options.level, error)) {
+    if (!options.frontDoor && !ChooseLevel(options.mode, options.level, error)) {
         out << "vantrell: " << error << "\n";
         return 1;
     }
     Engine& engine = app.GetEngine();
+    int startScene = options.frontDoor ? 0 : GameplaySceneOf(options.mode);
+    if (options.frontDoor && !options.scene.empty() && !FindScene(engine, options.scene, startScene)) {
+        out << "vantrell: no scene \"" << options.scene << "\" in the build list\n";
+        return 1;
+    }
     Prefs& prefs = app.GetPrefs();
     if (!options.quality.empty()) {
         const auto chosen = QualityFromName(options.quality);
@@ -140,6 +158,10 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
 
     Window::Settings settings;
     settings.state = fixedStep ? WindowState{} : ReadWindowState(prefs);
+    if (options.width > 0 && options.height > 0) {
+        settings.state.width = options.width;
+        settings.state.height = options.height;
+    }
     settings.vsync = !bench;
     settings.mustBeSeen = !fixedStep;
     std::unique_ptr<Window> window = Window::Open(settings, error);
@@ -189,8 +211,8 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
     // As in the demo: the tutorial belongs to the first level a player plays, not to a drive
     // that is measured or photographed (whose preferences are not saved).
     if (drive && fixedStep) prefs.SetInt("ShowTutorial", 1);
-    if (!engine.LoadScene(GameplaySceneOf(options.mode))) {
-        out << "vantrell: the gameplay scene could not be loaded\n";
+    if (!engine.LoadScene(startScene)) {
+        out << "vantrell: the " << (options.frontDoor ? "first" : "gameplay") << " scene could not be loaded\n";
         return 1;
     }
 

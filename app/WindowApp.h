@@ -8,8 +8,13 @@ namespace vt {
 class AppContext;
 
 struct WindowOptions {
+    // The game's own start: the splash scene (or `scene`), going on to the menu. Off, the run
+    // jumps straight into `level` of `mode`.
+    bool frontDoor = false;
+    std::string scene;  // with frontDoor: a scene of the build list by name or index; "" the splash
     int mode = 1;
     int level = 1;
+    int width = 0, height = 0;  // the window's size for this run; 0 the stored (or default) size
     std::string screenshot;  // a PNG written after `frames` frames (at least one), then the run ends
     int frames = 0;          // 0: until the window is closed
     int benchFrames = 0;     // measure this many frames unthrottled, print the times, end

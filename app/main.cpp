@@ -19,6 +19,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowApp.h"
 #include "core/Prefs.h"
+#include "platform/render/GraphicsSettings.h"
 
 namespace {
 
@@ -94,6 +95,19 @@ void RefuseEmptyPath(const CLI::Option* option, const std::string& value, const 
                                                            option->get_name() + " out for " + without);
 }
 
+// "800x600" into its two numbers, each within what a window may be.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto number = [](std::string_view part, int& value) {
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return error == std::errc() && end == part.data() + part.size() && value >= vt::WindowState::kMinSize &&
+               value <= vt::WindowState::kMaxSize;
+    };
+    const std::string_view all(text);
+    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+}
+
 int ListPrefs(vt::Prefs& prefs, const std::string& key) {
     auto print = [&](const std::string& k) {
         if (auto entry = prefs.Find(k))
@@ -143,8 +157,13 @@ int main(int argc, char** argv) {
     // With no subcommand: the game in a window.
     std::string modeName = "classic";
     vt::WindowOptions window;
-    auto* modeOption = cli.add_option("--mode", modeName, "classic, highway or multiplayer (default: classic)");
-    auto* levelOption = cli.add_option("--level", window.level, "the level of that mode (default: 1)");
+    auto* modeOption = cli.add_option("--mode", modeName, "jump straight into a level of this mode: classic, highway or multiplayer (default: classic)");
+    auto* levelOption = cli.add_option("--level", window.level, "jump straight into this level of the mode (default: 1)");
+    auto* sceneOption = cli.add_option("--scene", window.scene,
+                                       "start at this scene (a name or build index of the build list) instead of the splash");
+    std::string windowSize;
+    auto* windowSizeOption =
+        cli.add_option("--window-size", windowSize, "the window's size for this run, WIDTHxHEIGHT (say 800x600)");
     auto* screenshotOption = cli.add_option("--screenshot", window.screenshot, "render --frames frames, save this PNG and quit");
     auto* framesOption =
         cli.add_option("--frames", window.frames, "quit after this many frames")->check(WholeNumber(1, kMostFrames, "frames"));
@@ -178,7 +197,7 @@ int main(int argc, char** argv) {
         for (CLI::App* sub : {prefsCmd, scriptCmd, checkCmd, demoCmd}) {
             if (!*sub) continue;
             std::vector<const CLI::Option*> windowOnly = {screenshotOption, framesOption, benchOption, autopilotOption,
-                                                          qualityOption};
+                                                          qualityOption, sceneOption, windowSizeOption};
             if (sub != demoCmd) windowOnly.insert(windowOnly.end(), {modeOption, levelOption});
             for (const CLI::Option* option : windowOnly)
                 if (option->count() > 0)
@@ -192,6 +211,10 @@ int main(int argc, char** argv) {
         }
         if (*demoCmd && modeOption->count() > 0) demoMode = modeName;
         if (*demoCmd && levelOption->count() > 0) demo.level = window.level;
+        if (!windowSize.empty() && !ParseWindowSize(windowSize, window.width, window.height))
+            throw CLI::ValidationError("--window-size", "WIDTHxHEIGHT from " + std::to_string(vt::WindowState::kMinSize) +
+                                                            " to " + std::to_string(vt::WindowState::kMaxSize) +
+                                                            " each (say 800x600), not \"" + windowSize + "\"");
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
@@ -248,6 +271,15 @@ int main(int argc, char** argv) {
         return vt::RunDemo(app, demo, std::cout);
     }
     if (!ParseMode(modeName, window.mode)) return 1;
+    // With no level asked for, the game starts as a player meets it: the splash, then the menu.
+    // A drive on the autopilot or a measured run needs a level, and so gets the default one.
+    const bool levelAsked = modeOption->count() > 0 || levelOption->count() > 0;
+    if (sceneOption->count() > 0 && (levelAsked || autopilotOption->count() > 0 || window.benchFrames > 0)) {
+        std::cout << "vantrell: --scene starts at a scene; --mode, --level, --autopilot and --bench-frames start in a level: "
+                     "give one or the other\n";
+        return 1;
+    }
+    window.frontDoor = !levelAsked && autopilotOption->count() == 0 && window.benchFrames == 0;
     std::string noWindow;
     int result = 0;
     {

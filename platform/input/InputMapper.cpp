@@ -71,6 +71,9 @@ void InputMapper::Command(SDL_Scancode key) {
     auto call = [](const std::function<void()>& f) {
         if (f) f();
     };
+    auto navigate = [this](int dx, int dy) {
+        if (onNavigate) onNavigate(dx, dy);
+    };
     switch (key) {
         case SDL_SCANCODE_E: call(onEngineStart); break;
         case SDL_SCANCODE_C: call(onCamera); break;
@@ -83,6 +86,10 @@ void InputMapper::Command(SDL_Scancode key) {
         case SDL_SCANCODE_KP_ENTER: call(onSubmit); break;
         case SDL_SCANCODE_F11: call(onToggleFullscreen); break;
         case SDL_SCANCODE_F3: call(onToggleOverlay); break;
+        case SDL_SCANCODE_UP: navigate(0, 1); break;
+        case SDL_SCANCODE_DOWN: navigate(0, -1); break;
+        case SDL_SCANCODE_LEFT: navigate(-1, 0); break;
+        case SDL_SCANCODE_RIGHT: navigate(1, 0); break;
         default: break;
     }
 }
@@ -92,6 +99,9 @@ void InputMapper::Back() {
 }
 
 void InputMapper::PadCommand(SDL_GameControllerButton button) {
+    auto navigate = [this](int dx, int dy) {
+        if (onNavigate) onNavigate(dx, dy);
+    };
     switch (button) {
         case SDL_CONTROLLER_BUTTON_START:
             if (onPause) onPause();
@@ -112,6 +122,10 @@ void InputMapper::PadCommand(SDL_GameControllerButton button) {
         case SDL_CONTROLLER_BUTTON_B:
             if (onCancel) onCancel();
             break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: navigate(0, 1); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: navigate(0, -1); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: navigate(-1, 0); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: navigate(1, 0); break;
         default: break;
     }
 }

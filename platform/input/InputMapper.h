@@ -23,8 +23,10 @@ class Engine;
 //   W/S/A/D or the arrows: gas, brake, steer (held)    space: hand brake (held)
 //   E: engine start    C: camera    P: pause    Escape: back key    F11: fullscreen    F3: overlay
 //   Enter: submit    Escape also cancels first (an overlay that takes it keeps it from the back key)
+//   the arrows (once a press): navigate a menu, y up
 // Controllers (see Gamepads for the sticks): Start pauses, Back is the back key, X starts the
-// engine, Y is the camera button, A submits (besides holding the hand brake), B cancels.
+// engine, Y is the camera button, A submits (besides holding the hand brake), B cancels, the d-pad
+// navigates.
 // With the tilt scheme chosen, the left stick, the steering keys and the mouse's place across the
 // window all stand for the device tilt.
 //
@@ -59,6 +61,9 @@ public:
     // the game: true when something in front of the game took it (a full-screen ad closing), so
     // the screen behind does not also act on it.
     std::function<bool()> onBack;
+    // The arrow keys (not WASD) and a controller's d-pad, once per press: moving a menu's
+    // highlight. The arrows still drive too; a menu has no bus to steer.
+    std::function<void(int dx, int dy)> onNavigate;
 
     // While a text field takes the keyboard, keys type rather than drive: presses are ignored,
     // while releases still let go of what was held before.

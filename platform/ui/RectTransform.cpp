@@ -34,7 +34,10 @@ void RectTransform::SetOffsetMax(glm::vec2 value) {
 Rect RectTransform::RectIn(const Rect& parent) const {
     const glm::vec2 boxMin = parent.min + parent.Size() * anchorMin;
     const glm::vec2 boxMax = parent.min + parent.Size() * anchorMax;
-    const glm::vec2 size = boxMax - boxMin + sizeDelta;
+    // The object's scale grows or shrinks the rectangle about its pivot (a chosen avatar, a close
+    // button growing into view); a negative scale is no mirror here, only its size counts.
+    const glm::vec3 scale = glm::abs(Owner().LocalScale());
+    const glm::vec2 size = (boxMax - boxMin + sizeDelta) * glm::vec2(scale.x, scale.y);
     const glm::vec2 pivotAt = boxMin + (boxMax - boxMin) * pivot + anchoredPosition;
     const glm::vec2 min = pivotAt - size * pivot;
     return {min, min + size};

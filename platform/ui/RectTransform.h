@@ -22,7 +22,8 @@ struct Rect {
 // than the anchor box the rectangle is; anchoredPosition is where the pivot sits from the anchor
 // point, which is the spot between the anchors that the pivot names. The parent of the topmost
 // rectangle under a canvas is the whole canvas, and a root canvas's own rectangle is the canvas.
-// The object's transform (scale, rotation) plays no part: the game's UI neither turns nor scales.
+// The object's scale grows or shrinks the rectangle (and what it holds) about its pivot; its
+// rotation moves no rectangle (the window turns the picture of a wheel drawn on it).
 class RectTransform : public Component {
 public:
     glm::vec2 anchoredPosition{0.0f};

@@ -27,6 +27,7 @@ constexpr ImU32 kWhite = IM_COL32(255, 255, 255, 255);
 constexpr ImU32 kGrey = IM_COL32(128, 128, 132, 255);
 constexpr ImU32 kAccent = IM_COL32(26, 204, 51, 255);  // the game's green
 constexpr float kDisabledAlpha = 0.5f;
+constexpr ImU32 kFocus = IM_COL32(255, 214, 40, 255);  // the highlight of the keys' button
 
 Rect Shrunk(const Rect& r, float share) {
     const glm::vec2 d = r.Size() * share * 0.5f;
@@ -54,9 +55,20 @@ public:
             Node(n, a);
             if (clipped) l_.PopClipRect();
         }
+        if (look_.focused)
+            if (const UiNode* n = frame_.Find(*look_.focused)) FocusRing(*n);
     }
 
 private:
+    // Thick enough to see from the sofa at any window size, outside the button so its label and
+    // picture stay as they are.
+    void FocusRing(const UiNode& n) {
+        const float m = std::min(n.screen.Size().x, n.screen.Size().y);
+        const float width = std::max(3.0f, 6.0f * n.scale);
+        const glm::vec2 out(width);
+        l_.AddRect(V(n.screen.min - out), V(n.screen.max + out), kFocus, m * 0.12f, 0, width);
+    }
+
     void Node(const UiNode& n, float alpha) {
         GameObject& o = *n.object;
         for (std::size_t c = 0; c < o.ComponentCount(); ++c) {
@@ -99,6 +111,10 @@ private:
         }
         if (const auto* wheel = o.GetComponent<SteeringWheelHandler>())
             degrees = std::clamp(wheel->angle, -1.0f, 1.0f) * controls::kWheelLockDegrees;
+        else
+            // A loading wheel turned about z: counter-clockwise in the scene's terms (y up) is
+            // counter-clockwise on the screen (y down) too, so the angle changes its sign.
+            degrees = -o.LocalEulerAngles().z;
         const Sprite sprite = SpriteFor(image.sprite);
         const float amount = image.FillAmount();
         if (image.fillMethod == FillMethod::None || amount >= 1.0f) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/render/ui/SpriteShapes.h"
-#include "platform/render/ui/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/Text.h"
 
 struct ImFont;
@@ -20,6 +20,8 @@ struct UiLook {
     const GameObject* hovered = nullptr;
     const GameObject* held = nullptr;
     const InputField* editing = nullptr;
+    // The button the keys or a controller have highlighted (UiFocus); drawn with a ring on top.
+    const GameObject* focused = nullptr;
     std::string_view editText;
     double realTime = 0.0;  // for the text caret's blink
 };
@@ -28,6 +30,7 @@ struct UiLook {
 // tinted shapes with their fills, texts), the minimap's view, and the faces of the controls the
 // scene gives no pictures of their own. A button's picture lightens under the pointer and darkens
 // while held; a control that is not interactable, with everything it holds, is greyed and faded.
+// The highlighted button gets a bright ring around it, over everything.
 void PaintUi(const PaintTarget& target, const UiFrame& frame, const UiLook& look);
 
 // Text laid out in a rectangle the way the data model has it: wrapped at the rectangle's width,

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/controls/DrivingControls.h"
-#include "platform/render/ui/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/runtime/Handle.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"

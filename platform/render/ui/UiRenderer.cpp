@@ -5,6 +5,7 @@
 
 #include "platform/render/ui/UiPainter.h"
 #include "platform/runtime/Engine.h"
+#include "platform/ui/UiFocus.h"
 
 namespace vt {
 
@@ -70,6 +71,7 @@ void UiRenderer::Draw(int width, int height) {
     look.editing = pointer_.Editing();
     look.editText = pointer_.EditText();
     look.realTime = engine_.GetTime().RealTime();
+    if (const UiFocus* focus = engine_.FindService<UiFocus>()) look.focused = focus->Focused(frame_);
     PaintUi(target, frame_, look);
     ads_.Paint(target, size);
     ads_.PaintToast(target, size);

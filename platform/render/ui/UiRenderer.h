@@ -2,7 +2,7 @@
 
 #include "platform/render/ui/AdOverlay.h"
 #include "platform/render/ui/UiFonts.h"
-#include "platform/render/ui/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/render/ui/UiPointer.h"
 
 namespace vt {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/ui/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/Minimap.h"
 #include "platform/ui/ScrollRect.h"
 #include "tests/render/ui/UiTestKit.h"

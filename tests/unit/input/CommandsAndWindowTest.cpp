@@ -18,6 +18,7 @@ struct Counted {
         input.onEngineStart = [this] { ++calls["engine"]; };
         input.onToggleFullscreen = [this] { ++calls["fullscreen"]; };
         input.onToggleOverlay = [this] { ++calls["overlay"]; };
+        input.onNavigate = [this](int dx, int dy) { ++calls["navigate " + std::to_string(dx) + "," + std::to_string(dy)]; };
     }
 };
 
@@ -41,6 +42,25 @@ TEST(InputCommands, EachKeyAndButtonCallsItsOneCommandOncePerPress) {
          ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_Y, false), "camera"},
         {"X", ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_X, true), ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_X, true),
          ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_X, false), "engine"},
+        {"up arrow", KeyEvent(SDL_SCANCODE_UP, true), KeyEvent(SDL_SCANCODE_UP, true, true),
+         KeyEvent(SDL_SCANCODE_UP, false), "navigate 0,1"},
+        {"down arrow", KeyEvent(SDL_SCANCODE_DOWN, true), KeyEvent(SDL_SCANCODE_DOWN, true, true),
+         KeyEvent(SDL_SCANCODE_DOWN, false), "navigate 0,-1"},
+        {"left arrow", KeyEvent(SDL_SCANCODE_LEFT, true), KeyEvent(SDL_SCANCODE_LEFT, true, true),
+         KeyEvent(SDL_SCANCODE_LEFT, false), "navigate -1,0"},
+        {"right arrow", KeyEvent(SDL_SCANCODE_RIGHT, true), KeyEvent(SDL_SCANCODE_RIGHT, true, true),
+         KeyEvent(SDL_SCANCODE_RIGHT, false), "navigate 1,0"},
+        {"d-pad up", ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_DPAD_UP, true), ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_DPAD_UP, true),
+         ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_DPAD_UP, false), "navigate 0,1"},
+        {"d-pad down", ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true),
+         ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true), ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, false),
+         "navigate 0,-1"},
+        {"d-pad left", ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true),
+         ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true), ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false),
+         "navigate -1,0"},
+        {"d-pad right", ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true),
+         ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true), ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false),
+         "navigate 1,0"},
         {"W drives, commands nothing", KeyEvent(SDL_SCANCODE_W, true), KeyEvent(SDL_SCANCODE_W, true, true),
          KeyEvent(SDL_SCANCODE_W, false), nullptr},
         {"B is no command", ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_B, true), ButtonEvent(kPad, SDL_CONTROLLER_BUTTON_B, true),

@@ -116,6 +116,39 @@ TEST(RectTransform, TheRightInsetMovesOnlyTheRightEdge) {
     }
 }
 
+// A chosen avatar grows about its pivot, and what it holds grows with it; turning it moves nothing.
+TEST(RectTransform, TheObjectsScaleGrowsTheRectangleAboutItsPivot) {
+    struct Case {
+        const char* what;
+        glm::vec2 pivot;
+        glm::vec3 scale;
+        Rect expected;  // in a 1000x500 parent, a 100x50 box whose pivot sits at (500, 250)
+    };
+    const Case cases[] = {
+        {"unscaled", {0.5f, 0.5f}, {1, 1, 1}, {{450, 225}, {550, 275}}},
+        {"twice, about the middle", {0.5f, 0.5f}, {2, 2, 1}, {{400, 200}, {600, 300}}},
+        {"twice, about the lower-left corner", {0, 0}, {2, 2, 1}, {{500, 250}, {700, 350}}},
+        {"wider only", {0.5f, 0.5f}, {1.5f, 1, 1}, {{425, 225}, {575, 275}}},
+        {"a mirrored scale counts by its size", {0.5f, 0.5f}, {-2, 2, 1}, {{400, 200}, {600, 300}}},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f;
+        GameObject& o = f.engine.CreateObject("Avatar");
+        RectTransform& r = Place(o, {{0.5f, 0.5f}, {0.5f, 0.5f}, c.pivot, {0, 0}, {100, 50}});
+        o.SetLocalScale(c.scale);
+        o.SetLocalEulerAngles({0, 0, 30});
+        EXPECT_TRUE(Near(r.RectIn({{0, 0}, {1000, 500}}), c.expected)) << c.what;
+    }
+    // The picture inside a doubled button doubles too.
+    EngineFixture f;
+    GameObject& button = f.engine.CreateObject("Button");
+    RectTransform& outer = Place(button, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}});
+    button.SetLocalScale({2, 2, 1});
+    GameObject& icon = f.engine.CreateObject("Icon", &button);
+    RectTransform& inner = Place(icon, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}});
+    EXPECT_TRUE(Near(inner.RectIn(outer.RectIn({{0, 0}, {1000, 500}})), {{410, 205}, {590, 295}}));
+}
+
 TEST(RectTransform, OnScreenItScalesWithTheCanvasAndCountsDownFromTheTop) {
     EngineFixture f;
     GameObject& root = f.engine.CreateObject("Menu_Canvas");

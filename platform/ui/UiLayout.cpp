@@ -1,4 +1,4 @@
-#include "platform/render/ui/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 #include <algorithm>
 
