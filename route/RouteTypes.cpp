@@ -4,6 +4,7 @@
 #include "route/PassengerTrigger.h"
 #include "route/RouteStatics.h"
 #include "route/StopTypes.h"
+#include "route/TrafficCarHorn.h"
 #include "route/WheelRotation.h"
 
 namespace vt {
@@ -90,6 +91,12 @@ void RegisterRouteTypes(TypeRegistry& types, StaticFields& statics) {
     statics.Bind("PosDetect1.PosBoolForAIBus_1", &PosDetect1::PosBoolForAIBus_1);
     statics.Bind("Refuel1.refillBool", &Refuel1::refillBool);
     RegisterStopTypes(types, statics);
+
+    // The traffic's cars meeting the bus.
+    types.Add<TrafficCarHorn>("TrafficCarHorn")
+        .Field("HeadLights", &TrafficCarHorn::HeadLights)
+        .Field("IsBus", &TrafficCarHorn::IsBus)
+        .Field("isHorn", &TrafficCarHorn::isHorn);
 }
 
 void ResetRouteStatics() {

@@ -6,6 +6,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleController.h"
 #include "platform/runtime/Engine.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficLightGroup.h"
@@ -284,7 +285,8 @@ void TrafficSystem::MarkBlocked(double dt) {
         b.seen = true;
         const float reach = std::max(0.0f, ahead) * blockerLookahead;
         const glm::vec3 centre = at + forward * (0.5f * reach);
-        const glm::vec2 half(b.half.x + blockerMargin, b.half.y + blockerMargin + 0.5f * reach);
+        glm::vec2 half(b.half.x + blockerMargin, b.half.y + blockerMargin + 0.5f * reach);
+        if (rb && rb->IsKinematic() && o->GetComponent<VehicleController>()) half.x = std::max(half.x, standingReach);
         scratch_.clear();
         graph_.CellsNear(centre, forward, half, 1.0f, scratch_);
         for (std::uint32_t cell : scratch_) blocked_[cell] = stamp_;

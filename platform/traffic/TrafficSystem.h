@@ -42,6 +42,9 @@ public:
     std::vector<std::string> blockerTags{"Player", "Passenger", "RobberCar", "car1", "bus1", "AI"};
     float blockerLookahead = 1.5f;  // seconds of a blocker's way ahead that it holds too
     float blockerMargin = 1.0f;     // metres of room kept round a blocker
+    // A vehicle held where it stands (its body frozen: the bus at a stop while its riders get on
+    // and off) holds the road this far either side of it too, so no car drives past its doors.
+    float standingReach = 7.0f;
 
     const std::vector<TrafficLane>& Lanes() const { return lanes_; }
     void SetLanes(const std::vector<TrafficLane>& lanes);

@@ -64,7 +64,15 @@ void RegisterTrafficTypes(TypeRegistry& types) {
         .Field("blockerTags", &TrafficSystem::blockerTags)
         .Field("blockerLookahead", &TrafficSystem::blockerLookahead).Range(0, 10)
         .Field("blockerMargin", &TrafficSystem::blockerMargin).Range(0, 20)
-        .ReadOnly("carCount", &TrafficSystem::CarCount);
+        .Field("standingReach", &TrafficSystem::standingReach).Range(0, 50)
+        .ReadOnly("carCount", &TrafficSystem::CarCount)
+        // The lanes must make a road network: a scene whose lanes do not is named by its check,
+        // not found out when its traffic first moves.
+        .Validate([](const TrafficSystem& t) {
+            LaneGraph graph;
+            std::string problem = graph.Build(t.Lanes(), t.cellLength, 1.9f);
+            return problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{"lanes: " + problem};
+        });
     types.Add<TrafficCar>("TrafficCar")
         .Field("length", &TrafficCar::length).Range(0.5, 30)
         .Field("width", &TrafficCar::width).Range(0.5, 5)
