@@ -33,7 +33,7 @@ float SegmentDistance(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
 
 }  // namespace
 
-std::string LaneGraph::Build(std::vector<TrafficLane> lanes, float cellLength, float carWidth) {
+std::string LaneGraph::Build(std::vector<TrafficLane> lanes, float cellLength, float clearance) {
     lanes_.clear();
     cells_.clear();
     conflicts_.clear();
@@ -110,8 +110,7 @@ std::string LaneGraph::Build(std::vector<TrafficLane> lanes, float cellLength, f
     }
     bucketStart_.back() = static_cast<std::uint32_t>(bucketCells_.size());
 
-    // Cells of other lanes that two cars could not stand in side by side overlap.
-    const float clear = carWidth + 0.4f;
+    const float clear = clearance;
     std::vector<std::uint32_t> near;
     for (std::uint32_t k = 0; k < cells_.size(); ++k) {
         Cell& c = cells_[k];

@@ -45,8 +45,9 @@ public:
     };
 
     // What is wrong with the lanes ("" when they make a graph): too few points, a successor that
-    // is not a lane, a successor that does not start where the lane ends.
-    std::string Build(std::vector<TrafficLane> lanes, float cellLength, float carWidth);
+    // is not a lane, a successor that does not start where the lane ends. Cells of two lanes
+    // closer than `clearance` (from one stretch of lane to the other) overlap.
+    std::string Build(std::vector<TrafficLane> lanes, float cellLength, float clearance);
 
     std::size_t LaneCount() const { return lanes_.size(); }
     const Lane& GetLane(int lane) const { return lanes_[static_cast<std::size_t>(lane)]; }

@@ -52,7 +52,7 @@ void TrafficSystem::FixedUpdate() { Step(GetTime().FixedDeltaTime(), GetTime().G
 bool TrafficSystem::Prepare(double /*now*/) {
     if (prepared_) return ready_;
     prepared_ = true;
-    float widest = 1.9f;
+    float widest = 1.9f, longest = 4.4f;
     cars_.clear();
     for (TrafficCar* car : Owner().GetComponentsInChildren<TrafficCar>(true)) {
         Car c;
@@ -61,9 +61,10 @@ bool TrafficSystem::Prepare(double /*now*/) {
         c.half = 0.5f * car->length;
         c.top = car->topSpeed;
         widest = std::max(widest, car->width);
+        longest = std::max(longest, car->length);
         cars_.push_back(c);
     }
-    problem_ = graph_.Build(lanes_, cellLength, widest);
+    problem_ = graph_.Build(lanes_, cellLength, Clearance(longest, widest));
     if (!problem_.empty()) {
         GetEngine().GetLog().Write("TrafficSystem \"" + Owner().Name() + "\": " + problem_);
         for (Car& c : cars_)

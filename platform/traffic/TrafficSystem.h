@@ -74,6 +74,9 @@ public:
 
 private:
     static constexpr int kMaxHeld = 40;
+    // How far apart two stretches of lane must be for two cars to pass on them at any angle: half
+    // a car's length and width, from a middle to a corner, and a little room.
+    static float Clearance(float length, float width) { return 0.5f * (length + width) + 0.2f; }
     struct Held {
         std::uint32_t cell;
         double end;  // the car's odometer at the cell's end

@@ -70,7 +70,7 @@ void RegisterTrafficTypes(TypeRegistry& types) {
         // not found out when its traffic first moves.
         .Validate([](const TrafficSystem& t) {
             LaneGraph graph;
-            std::string problem = graph.Build(t.Lanes(), t.cellLength, 1.9f);
+            std::string problem = graph.Build(t.Lanes(), t.cellLength, 3.0f);
             return problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{"lanes: " + problem};
         });
     types.Add<TrafficCar>("TrafficCar")

@@ -24,7 +24,7 @@ TEST(LaneGraph, RefusesLanesThatDoNotMakeARoad) {
     };
     for (const Case& c : cases) {
         LaneGraph graph;
-        EXPECT_EQ(graph.Build(c.lanes, 5.0f, 1.9f), c.message) << c.what;
+        EXPECT_EQ(graph.Build(c.lanes, 5.0f, 2.3f), c.message) << c.what;
     }
 }
 
@@ -32,7 +32,7 @@ TEST(LaneGraph, CellsOfCrossingLanesOverlapAndParallelLanesDoNot) {
     LaneGraph graph;
     ASSERT_EQ(graph.Build({Straight({-10, 0, 0}, {10, 0, 0}, {}), Straight({0, 0, -10}, {0, 0, 10}, {}),
                            Straight({-10, 0, 5}, {10, 0, 5}, {})},
-                          5.0f, 1.9f),
+                          5.0f, 2.3f),
               "");
     ASSERT_EQ(graph.CellCount(), 12u);
     auto overlaps = [&](std::uint32_t a, std::uint32_t b) {
