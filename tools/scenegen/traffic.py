@@ -222,7 +222,10 @@ def car(name, k):
     c.comp("TrafficCar", length=4.4, width=1.9, topSpeed=22.0,
            brakeLights=[])  # filled below, once the lamps exist
     c.comp("Rigidbody", mass=1200, isKinematic=True, useGravity=False)
-    c.comp("BoxCollider", size=[1.9, 1.45, 4.4], center=[0, 0.75, 0])
+    # The solid box and the sensor stop short of the road: the bus, the robber's car and whatever
+    # the bus knocks over still meet them, but the road under them is no pair for the physics to
+    # work through every step.
+    c.comp("BoxCollider", size=[1.9, 1.2, 4.4], center=[0, 0.85, 0])
     colour = BODY_COLOURS[k % len(BODY_COLOURS)]
     lk.part(c, "Body", lk.BOX, [1.85, 0.75, 4.3], colour, pos=(0, 0.65, 0))
     lk.part(c, "Cabin", lk.BOX, [1.65, 0.6, 2.2], lk.DARK_GLASS, pos=(0, 1.3, -0.2))
@@ -241,7 +244,7 @@ def car(name, k):
     c.components[0]["fields"]["brakeLights"] = brake
     # The bus close by, ahead, behind or beside: the car lights up and brakes for it.
     sensor = c.child("Sensor")
-    sensor.comp("BoxCollider", size=[7.0, 3.0, 16.0], center=[0, 1.5, 2.0], isTrigger=True)
+    sensor.comp("BoxCollider", size=[7.0, 2.4, 16.0], center=[0, 1.8, 2.0], isTrigger=True)
     sensor.comp("TrafficCarHorn", HeadLights=head)
     return c
 
