@@ -20,6 +20,8 @@ struct TrafficLane {
     // A way across a junction: a car goes onto it only when it can hold all of it and the room
     // beyond, so it never stands in the crossing.
     bool junction = false;
+    // Taken only by a car that has no other way on (the turn back at the end of a road).
+    bool fallback = false;
     // The district whose roads it runs on: no car is put on it or turns into it while that is
     // hidden (a district the level has not opened). None: always in play.
     Handle<GameObject> area;

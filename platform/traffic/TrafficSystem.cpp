@@ -73,6 +73,7 @@ bool TrafficSystem::Prepare(double /*now*/) {
     }
     cellOwner_.assign(graph_.CellCount(), -1);
     blocked_.assign(graph_.CellCount(), 0);
+    blockedBy_.assign(graph_.CellCount(), 0);
     lightOf_.assign(graph_.LaneCount(), -1);
     groups_.clear();
     for (TrafficLightGroup* g : GetEngine().FindObjectsOfType<TrafficLightGroup>(true)) {
@@ -83,6 +84,7 @@ bool TrafficSystem::Prepare(double /*now*/) {
     }
     random_ = GetEngine().FindService<Random>();
     if (!random_) random_ = &ownRandom_;
+    KeepClear();
     RefreshBlockers();
     Spawn();
     ready_ = true;
@@ -90,6 +92,7 @@ bool TrafficSystem::Prepare(double /*now*/) {
 }
 
 bool TrafficSystem::InPlay(int lane) const {
+    if (!clear_.empty() && clear_[static_cast<std::size_t>(lane)]) return false;
     const GameObject* area = graph_.GetLane(lane).source.area.Get();
     return !area || area->Visible();
 }
@@ -100,13 +103,23 @@ int TrafficSystem::Choose(int lane) {
     int candidates[16];
     int n = 0;
     for (int k : next)
-        if (n < 16 && InPlay(k)) candidates[n++] = k;
+        if (n < 16 && InPlay(k) && !graph_.GetLane(k).source.fallback) candidates[n++] = k;
+    if (n == 0)
+        for (int k : next)
+            if (n < 16 && InPlay(k)) candidates[n++] = k;
     if (n == 0) return -1;
     return candidates[random_->Range(0, n)];
 }
 
+bool TrafficSystem::BlockedFor(std::uint32_t cell) const {
+    if (blocked_[cell] != stamp_) return false;
+    if (!driving_) return true;
+    const glm::vec3 to = blockers_[blockedBy_[cell]].at - drivingAt_;
+    return to.x * drivingWay_.x + to.z * drivingWay_.z >= 0.0f;
+}
+
 bool TrafficSystem::Enterable(std::uint32_t cell, int me) const {
-    if (blocked_[cell] == stamp_) return false;
+    if (BlockedFor(cell)) return false;
     const int o = cellOwner_[cell];
     if (o != -1 && o != me) return false;
     const LaneGraph::Cell& c = graph_.GetCell(cell);
@@ -137,6 +150,51 @@ void TrafficSystem::ReleaseAll(Car& c, int me) {
             cellOwner_[c.held[static_cast<std::size_t>(k)].cell] = -1;
     c.heldCount = 0;
     c.lane = -1;
+}
+
+void TrafficSystem::KeepClear() {
+    clear_.assign(graph_.LaneCount(), 0);
+    if (keepClearTag.empty()) return;
+    std::vector<std::vector<glm::vec2>> ways;
+    for (GameObject* o : GetEngine().FindAllWithTag(keepClearTag)) {
+        std::vector<glm::vec2> way;
+        for (std::size_t i = 0; i < o->ChildCount(); ++i) {
+            const glm::vec3 p = o->Child(i)->Position();
+            way.emplace_back(p.x, p.z);
+        }
+        if (way.size() >= 2) ways.push_back(std::move(way));
+    }
+    if (ways.empty()) return;
+    // Along a way: a cell of the lane near one of its stretches, running with it or against it.
+    auto along = [&](const LaneGraph::Cell& cell) {
+        const glm::vec2 a(cell.a.x, cell.a.z), b(cell.b.x, cell.b.z);
+        const glm::vec2 mid = 0.5f * (a + b);
+        glm::vec2 dir = b - a;
+        if (glm::length(dir) < 1e-4f) return false;
+        dir = glm::normalize(dir);
+        for (const auto& way : ways)
+            for (std::size_t k = 0; k + 1 < way.size(); ++k) {
+                const glm::vec2 ab = way[k + 1] - way[k];
+                const float l2 = glm::dot(ab, ab);
+                if (l2 < 1e-6f) continue;
+                const float t = std::clamp(glm::dot(mid - way[k], ab) / l2, 0.0f, 1.0f);
+                if (glm::length(mid - (way[k] + t * ab)) > keepClearWidth) continue;
+                if (std::abs(glm::dot(dir, ab / std::sqrt(l2))) > 0.7f) return true;
+            }
+        return false;
+    };
+    for (std::size_t l = 0; l < graph_.LaneCount(); ++l) {
+        const LaneGraph::Lane& lane = graph_.GetLane(static_cast<int>(l));
+        if (lane.source.junction) continue;
+        for (std::uint32_t k = 0; k < lane.cellCount && !clear_[l]; ++k) clear_[l] = along(graph_.GetCell(lane.firstCell + k));
+    }
+    // A way across a junction into or out of a cleared lane is cleared with it.
+    for (std::size_t l = 0; l < graph_.LaneCount(); ++l) {
+        const LaneGraph::Lane& lane = graph_.GetLane(static_cast<int>(l));
+        if (!lane.source.junction) continue;
+        for (int n : lane.source.next) clear_[l] = clear_[l] || clear_[static_cast<std::size_t>(n)];
+        for (int p : lane.previous) clear_[l] = clear_[l] || clear_[static_cast<std::size_t>(p)];
+    }
 }
 
 void TrafficSystem::Spawn() {
@@ -267,7 +325,8 @@ void TrafficSystem::MarkBlocked(double dt) {
         std::fill(blocked_.begin(), blocked_.end(), 0u);
         stamp_ = 1;
     }
-    for (Blocker& b : blockers_) {
+    for (std::size_t index = 0; index < blockers_.size() && index < 0xffff; ++index) {
+        Blocker& b = blockers_[index];
         GameObject* o = b.object.Get();
         if (!o || !o->Visible()) {
             b.seen = false;
@@ -283,6 +342,7 @@ void TrafficSystem::MarkBlocked(double dt) {
         if (rb && !rb->IsKinematic()) ahead = glm::dot(rb->Velocity(), forward);
         else if (b.seen && dt > 0.0) ahead = glm::dot(at - b.last, forward) / static_cast<float>(dt);
         b.last = at;
+        b.at = at;
         b.seen = true;
         const float reach = std::max(0.0f, ahead) * blockerLookahead;
         const glm::vec3 centre = at + forward * (0.5f * reach);
@@ -290,7 +350,60 @@ void TrafficSystem::MarkBlocked(double dt) {
         if (rb && rb->IsKinematic() && o->GetComponent<VehicleController>()) half.x = std::max(half.x, standingReach);
         scratch_.clear();
         graph_.CellsNear(centre, forward, half, 1.0f, scratch_);
-        for (std::uint32_t cell : scratch_) blocked_[cell] = stamp_;
+        for (std::uint32_t cell : scratch_) {
+            blocked_[cell] = stamp_;
+            blockedBy_[cell] = static_cast<std::uint16_t>(index);
+        }
+    }
+}
+
+void TrafficSystem::GivePriority(double now) {
+    if (priorityTag.empty()) return;
+    for (const Blocker& b : blockers_) {
+        const GameObject* bus = b.object.Get();
+        if (!bus || !bus->Visible() || !bus->CompareTag(priorityTag)) continue;
+        glm::vec2 heading(bus->Forward().x, bus->Forward().z);
+        if (glm::length(heading) < 1e-4f) continue;
+        heading = glm::normalize(heading);
+        for (const Handle<TrafficLightGroup>& h : groups_) {
+            TrafficLightGroup* g = h.Get();
+            if (!g || !g->IsActiveAndEnabled() || g->LightAt(now) != TrafficLightGroup::Light::Red) continue;
+            bool coming = false;
+            for (const Handle<GameObject>& l : g->stopLines) {
+                const GameObject* line = l.Get();
+                if (!line) continue;
+                glm::vec2 way(line->Forward().x, line->Forward().z);
+                if (glm::length(way) < 1e-4f) continue;
+                way = glm::normalize(way);
+                const glm::vec2 to(line->Position().x - bus->Position().x, line->Position().z - bus->Position().z);
+                const float ahead = glm::dot(to, way);
+                const float beside = std::abs(to.x * way.y - to.y * way.x);
+                coming = coming || (glm::dot(way, heading) > 0.8f && ahead > 0.0f && ahead < priorityReach &&
+                                    beside <= g->stopLineHalfWidth);
+            }
+            if (!coming) continue;
+            // The other groups of its junction: their green ends now, when they have had enough.
+            GameObject* junction = g->Owner().Parent();
+            if (!junction) continue;
+            double skip = 0.0;
+            bool allowed = true;
+            for (const Handle<TrafficLightGroup>& oh : groups_) {
+                const TrafficLightGroup* other = oh.Get();
+                if (!other || other == g || other->Owner().Parent() != junction) continue;
+                if (other->LightAt(now) != TrafficLightGroup::Light::Green) continue;
+                const double cycle = static_cast<double>(other->green) + other->yellow + other->red;
+                double phase = std::fmod(now + other->offset, cycle);
+                if (phase < 0.0) phase += cycle;
+                if (phase < minimumGreen) allowed = false;
+                skip = std::max(skip, static_cast<double>(other->green) - phase);
+            }
+            if (!allowed || skip <= 0.0) continue;
+            // The junction's clock goes forward by what was left of that green, for every group
+            // of it alike: the cycle stays one cycle.
+            for (const Handle<TrafficLightGroup>& oh : groups_)
+                if (TrafficLightGroup* other = oh.Get(); other && other->Owner().Parent() == junction)
+                    other->offset = static_cast<float>(other->offset + skip);
+        }
     }
 }
 
@@ -345,12 +458,16 @@ void TrafficSystem::Drive(int me, double dt, double now) {
     const double front = c.odo + c.half;
     const double horizon = front + gap + kLookahead;
     const float v = c.speed;
+    glm::vec3 way;
+    drivingAt_ = graph_.PointAt(c.lane, c.s, &way);
+    drivingWay_ = way;
+    driving_ = true;
 
     double wall = horizon;  // the odometer its front and gap may not pass
     // Something standing on the road it already holds ahead of it.
     for (int i = 0; i < c.heldCount; ++i) {
         const Held& h = c.held[static_cast<std::size_t>(i)];
-        if (h.end > front && blocked_[h.cell] == stamp_) {
+        if (h.end > front && BlockedFor(h.cell)) {
             wall = std::min(wall, h.end - (graph_.GetCell(h.cell).s1 - graph_.GetCell(h.cell).s0));
             break;
         }
@@ -475,6 +592,7 @@ void TrafficSystem::Drive(int me, double dt, double now) {
         c.heldCount -= drop;
     }
 
+    driving_ = false;
     glm::vec3 dir;
     const glm::vec3 p = graph_.PointAt(c.lane, c.s, &dir);
     c.object->SetPositionAndRotation(p + glm::vec3(0, rideHeight, 0), LookRotation(dir));
@@ -491,6 +609,7 @@ void TrafficSystem::Step(double dt, double now) {
         RefreshBlockers();
     }
     MarkBlocked(dt);
+    GivePriority(now);
     for (std::size_t i = 0; i < cars_.size(); ++i) Drive(static_cast<int>(i), dt, now);
 }
 

@@ -45,6 +45,21 @@ public:
     // A vehicle held where it stands (its body frozen: the bus at a stop while its riders get on
     // and off) holds the road this far either side of it too, so no car drives past its doors.
     float standingReach = 7.0f;
+    // The ways kept free of cars: the visible objects with this tag, their children the points
+    // of the way (the level's route). A lane that runs along one of them, either way, within
+    // `keepClearWidth` metres of it, gets no car, and no car turns into it: the bus has its
+    // street to itself and meets the traffic where it crosses. Worked out at the first step.
+    std::string keepClearTag = "Route";
+    float keepClearWidth = 9.0f;
+    // The bus has priority at the lights: a body with this tag coming up to a stop line whose
+    // light is red (within `priorityReach` metres, facing its way) cuts short the green of the
+    // other groups of that junction (the groups under the same object), once they have had
+    // `minimumGreen` seconds of it: they go to yellow at once, and its own green follows as it
+    // would after their yellow. Nothing else of the cycle changes, so no car that took a green
+    // finds the crossing closed on it.
+    std::string priorityTag = "Player";
+    float priorityReach = 60.0f;
+    float minimumGreen = 8.0f;
 
     const std::vector<TrafficLane>& Lanes() const { return lanes_; }
     void SetLanes(const std::vector<TrafficLane>& lanes);
@@ -56,6 +71,8 @@ public:
     int CarCount() const;  // on the road now
     // The car holding a cell, or -1.
     int CellOwner(std::uint32_t cell) const { return cellOwner_[cell]; }
+    // Whether cars drive a lane: not along a way kept free, its district shown.
+    bool LaneInPlay(int lane) const { return InPlay(lane); }
     // The light group whose stop line is at the end of a lane, if any.
     TrafficLightGroup* LightOf(int lane) const;
     TrafficCar* CarAt(std::size_t index) const;
@@ -98,18 +115,24 @@ private:
         Handle<GameObject> object;
         glm::vec2 half{0.6f};
         glm::vec3 last{0.0f};
+        glm::vec3 at{0.0f};  // where it is this step
         bool seen = false;
     };
 
     bool Prepare(double now);
     void Spawn();
+    void KeepClear();
     void Put(int me, int lane, float s);
     void RefreshBlockers();
     void MarkBlocked(double dt);
+    void GivePriority(double now);
     void Drive(int index, double dt, double now);
     int Choose(int lane);
     bool InPlay(int lane) const;
     bool Enterable(std::uint32_t cell, int me) const;
+    // Whether a blocker holds the cell for the car being driven: one behind the car (the bus
+    // coming up after it, or turning in behind it) does not; the car drives on out of its way.
+    bool BlockedFor(std::uint32_t cell) const;
     int NextLane(const Car& c, int lane) const;
     bool Hold(Car& c, int me, std::uint32_t cell, double end);
     void ReleaseAll(Car& c, int me);
@@ -123,7 +146,11 @@ private:
     std::vector<Car> cars_;
     std::vector<int> cellOwner_;
     std::vector<std::uint32_t> blocked_;
+    std::vector<std::uint16_t> blockedBy_;  // the blocker of a cell blocked this step
+    glm::vec3 drivingAt_{0.0f}, drivingWay_{0.0f};  // the car being driven, while one is
+    bool driving_ = false;
     std::uint32_t stamp_ = 1;  // blocked_ holds 0 for "never blocked"
+    std::vector<char> clear_;  // per lane: kept clear of cars
     std::vector<int> lightOf_;  // per lane: its group in groups_, or -1
     std::vector<Handle<TrafficLightGroup>> groups_;
     std::vector<Blocker> blockers_;

@@ -14,7 +14,7 @@ constexpr FieldRange kLaneSpeed{0.5, 100.0};  // m/s
 }  // namespace
 
 // Lanes are written {"points": [[x, y, z], ...], "next": [lane, ...], "speed": m/s,
-// "junction": bool, "area": "path"}; all but the points may be left out.
+// "junction": bool, "fallback": bool, "area": "path"}; all but the points may be left out.
 template <>
 struct FieldTraits<TrafficLane> {
     static constexpr FieldKind kind = FieldKind::Record;
@@ -25,6 +25,7 @@ struct FieldTraits<TrafficLane> {
                     {"next", l.next},
                     {"speed", l.speed},
                     {"junction", l.junction},
+                    {"fallback", l.fallback},
                     {"area", detail::PathOf(l.area.Get())}};
     }
     static std::string Set(TrafficLane& l, const Json& j, const RefResolver& r) {
@@ -41,6 +42,8 @@ struct FieldTraits<TrafficLane> {
                 if (error.empty()) error = FieldTraits<float>::Set(l.speed, value, r);
             } else if (key == "junction") {
                 error = FieldTraits<bool>::Set(l.junction, value, r);
+            } else if (key == "fallback") {
+                error = FieldTraits<bool>::Set(l.fallback, value, r);
             } else if (key == "area") {
                 error = FieldTraits<Handle<GameObject>>::Set(l.area, value, r);
             } else {
@@ -65,6 +68,11 @@ void RegisterTrafficTypes(TypeRegistry& types) {
         .Field("blockerLookahead", &TrafficSystem::blockerLookahead).Range(0, 10)
         .Field("blockerMargin", &TrafficSystem::blockerMargin).Range(0, 20)
         .Field("standingReach", &TrafficSystem::standingReach).Range(0, 50)
+        .Field("keepClearTag", &TrafficSystem::keepClearTag)
+        .Field("keepClearWidth", &TrafficSystem::keepClearWidth).Range(0, 100)
+        .Field("priorityTag", &TrafficSystem::priorityTag)
+        .Field("priorityReach", &TrafficSystem::priorityReach).Range(0, 1000)
+        .Field("minimumGreen", &TrafficSystem::minimumGreen).Range(0, 3600)
         .ReadOnly("carCount", &TrafficSystem::CarCount)
         // The lanes must make a road network: a scene whose lanes do not is named by its check,
         // not found out when its traffic first moves.

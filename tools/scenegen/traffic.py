@@ -9,6 +9,7 @@ On Kestrune's ring the cars run the other way round, on the far side of the carr
 never stand in the bus's lane (nor in the lane the race opponent keeps to).
 """
 
+import math
 import random
 
 import geometry as g
@@ -34,6 +35,9 @@ RING_CARS = 40
 RING_PIECE = 250.0     # the ring's lane is cut into pieces about this long
 # A junction this close to one of the levels' own signals keeps to that signal alone.
 SIGNAL_CLEAR = 60.0
+# Lights whose ways north and south start the day on green: the first crossing of Classic 1, so the
+# first level's first minute is a drive up the avenue rather than a wait.
+GREEN_FIRST = {(0, -200)}
 BLOCKERS = ["Player", "station1", "RobberCar", "car1", "bus1", "AI"]
 
 BODY_COLOURS = [lk.rgb(0.75, 0.12, 0.12), lk.rgb(0.15, 0.30, 0.70), lk.rgb(0.85, 0.85, 0.85), lk.rgb(0.10, 0.10, 0.12),
@@ -49,10 +53,12 @@ class Graph:
     def __init__(self):
         self.lanes = []
 
-    def add(self, points, speed, junction=False, area=None):
+    def add(self, points, speed, junction=False, area=None, fallback=False):
         lane = {"points": [[round(p[0], 3), 0.0, round(p[1], 3)] for p in points], "next": [], "speed": speed}
         if junction:
             lane["junction"] = True
+        if fallback:
+            lane["fallback"] = True
         if area is not None:
             lane["area"] = area
         self.lanes.append(lane)
@@ -111,13 +117,16 @@ def city_traffic(w):
     city2 = w.districts["City2"]
     graph = Graph()
     junctions = [(x, z) for x in xs for z in zs]
-    # The streets between neighbouring crossings, both ways: (from, to) -> lane.
+    # The streets between neighbouring crossings, both ways: (from, to) -> lane. None meets a
+    # crossing where a level's own signal stands: the level's rules work that crossing alone.
+    signals = _signal_points(w)
+    quiet = {j for j in [(x, z) for x in xs for z in zs] if any(g.length(g.sub(j, s)) < SIGNAL_CLEAR for s in signals)}
     street = {}
     for (x, z) in junctions:
         for (dx, dz) in ((1, 0), (-1, 0), (0, 1), (0, -1)):
             nx = xs[xs.index(x) + dx] if 0 <= xs.index(x) + dx < len(xs) else None
             nz = zs[zs.index(z) + dz] if 0 <= zs.index(z) + dz < len(zs) else None
-            if nx is None or nz is None:
+            if nx is None or nz is None or (x, z) in quiet or (nx, nz) in quiet:
                 continue
             a, b = (x, z), (nx, nz)
             u = g.norm(g.sub(b, a))
@@ -127,7 +136,6 @@ def city_traffic(w):
             east = max(a[0], b[0]) > wd.CITY_EAST
             street[(a, b)] = graph.add([p0, p1], CITY_SPEED, area=city2 if east else None)
 
-    signals = _signal_points(w)
     rng = random.Random(29)
     root = Node("Traffic")
     lights = root.child("Lights")
@@ -161,10 +169,25 @@ def city_traffic(w):
                 across = graph.add(pts, TURN_SPEED[kind], junction=True, area=hidden)
                 graph.link(lane_in, across)
                 graph.link(across, lane_out)
-        # Lights where three or four ways meet, except by a level's own signal.
-        if len(arms_in) < 3 or any(g.length(g.sub(j, s)) < SIGNAL_CLEAR for s in signals):
+            # Back the way it came, round the middle of the crossing: only for a car with no other
+            # way on (the streets of the level's route are kept clear of cars).
+            back = [(c, d) for (c, d) in arms_out if d == a]
+            if back:
+                lane_back = street[back[0]]
+                centre = g.sub(j, g.mul(u_in, STOP_BACK))
+                r_in = g.right_of(u_in)
+                pts = [g.add(centre, g.add(g.mul(r_in, LANE_OFFSET * math.cos(math.pi * k / 8)),
+                                           g.mul(u_in, LANE_OFFSET * math.sin(math.pi * k / 8)))) for k in range(9)]
+                hidden = graph.lanes[lane_in].get("area") or graph.lanes[lane_back].get("area")
+                turn = graph.add(pts, TURN_SPEED["right"], junction=True, area=hidden, fallback=True)
+                graph.link(lane_in, turn)
+                graph.link(turn, lane_back)
+        # Lights where three or four ways meet.
+        if len(arms_in) < 3:
             continue
         offset = rng.choice([0.0, 10.0, 20.0, 30.0, 40.0, 50.0])
+        if j in GREEN_FIRST:
+            offset = 0.0
         parent = (east_lights if j[0] > wd.CITY_EAST else lights).child(f"Junction{j[0]}_{j[1]}")
         for axis, extra in (("NS", 0.0), ("EW", GREEN + YELLOW)):
             grp = parent.child(f"Lights{axis}")

@@ -47,6 +47,8 @@ struct City {
         // Enough density for every car: the lanes' length is known once the graph is built, so
         // ask for more than the objects there are; the cars there are are all put out.
         traffic->density = 200.0f;
+        // All of the lanes: none kept clear for the level's route.
+        traffic->keepClearTag.clear();
     }
 
     std::vector<TrafficCar*> Cars() const {

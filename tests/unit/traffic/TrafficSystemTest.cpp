@@ -15,7 +15,7 @@ TEST(LaneGraph, RefusesLanesThatDoNotMakeARoad) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"one point", {TrafficLane{{{0, 0, 0}}, {}, 12.0f, false, {}}}, "lane 0: a lane needs at least two points"},
+        {"one point", {TrafficLane{{{0, 0, 0}}, {}, 12.0f, false, false, {}}}, "lane 0: a lane needs at least two points"},
         {"successor missing", {Straight({0, 0, 0}, {0, 0, 20}, {3})}, "lane 0: successor 3 is not a lane"},
         {"successor elsewhere",
          {Straight({0, 0, 0}, {0, 0, 20}, {1}), Straight({5, 0, 20}, {5, 0, 40}, {})},
@@ -138,6 +138,25 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, WaitsBehind,
                          ::testing::Values(ObstacleCase{"a standing car", false}, ObstacleCase{"the bus", true}),
                          [](const auto& info) { return info.param.bus ? std::string("Bus") : std::string("StandingCar"); });
 
+// The bus right behind a car (come up after it, or turned in behind it) holds the road the car
+// stands on, but the car is not held up by it: it drives on, out of the bus's way.
+TEST_F(CrossingFixture, ABusBehindACarDoesNotHoldItUp) {
+    TrafficCar& car = Car("Car");
+    ASSERT_TRUE(system.PlaceCar(car, 2, 30.0f));
+    GameObject& bus = engine.CreateObject("Bus");
+    bus.SetTag("Player");
+    bus.AddComponent<BoxCollider>().size = {2.5f, 3.0f, 12.0f};
+    bus.SetPosition({10.0f + 23.0f, 0.0f, 0.0f});
+    bus.SetEulerAngles({0.0f, 90.0f, 0.0f});
+    Drive(0.0, 3.0);
+    EXPECT_GT(car.Along(), 35.0f);
+    // Turned round, the same bus is ahead of it: the car stops short.
+    TrafficCar& other = Car("Other");
+    ASSERT_TRUE(system.PlaceCar(other, 2, 5.0f));
+    Drive(3.0, 10.0);
+    EXPECT_LT(Front(other) + system.gap, 23.0f - 6.0f);
+}
+
 TEST_F(CrossingFixture, TheBrakeFlagStopsACarWhereItIsAndClearingItLetsItGo) {
     TrafficCar& car = Car("Car");
     ASSERT_TRUE(system.PlaceCar(car, 2, 5.0f));
@@ -176,6 +195,59 @@ TEST_F(CrossingFixture, PlacingACarOnRoadAnotherHoldsIsRefused) {
     EXPECT_FALSE(system.PlaceCar(b, 2, 1.0f)) << "its rear would hang off the lane";
     EXPECT_FALSE(system.PlaceCar(b, 9, 10.0f));
     EXPECT_TRUE(system.PlaceCar(b, 2, 40.0f));
+}
+
+// The bus comes up to the east way's stop line while it is red and the north way has its green:
+// the north green is cut short once it has had its minimum, by way of its yellow, and the east
+// green follows; the cars on the north way are not caught on the crossing by it.
+TEST_F(CrossingFixture, TheBusComingUpToARedLightCutsTheOtherGreenShort) {
+    using L = TrafficLightGroup::Light;
+    GameObject& junction = engine.CreateObject("Junction");
+    east->Owner().SetParent(&junction);
+    north->Owner().SetParent(&junction);
+    for (TrafficLightGroup* g : {east, north}) {
+        g->green = 20.0f;
+        g->yellow = 2.0f;
+        g->red = 22.0f;
+    }
+    east->offset = 0.0f;    // green from 0 s, red from 22 s to 44 s
+    north->offset = 22.0f;  // green from 22 s to 42 s
+    system.minimumGreen = 8.0f;
+    GameObject& line = engine.CreateObject("StopLine", &east->Owner());
+    line.SetPosition({-20.0f, 0.0f, 0.0f});
+    line.SetEulerAngles({0.0f, 90.0f, 0.0f});
+    east->stopLines = {&line};
+    GameObject& bus = engine.CreateObject("Bus");
+    bus.SetTag("Player");
+    bus.AddComponent<BoxCollider>().size = {2.5f, 3.0f, 12.0f};
+    bus.SetPosition({-50.0f, 0.0f, 0.0f});
+    bus.SetEulerAngles({0.0f, 90.0f, 0.0f});
+    bus.SetActive(false);
+    TrafficCar& car = Car("Car");
+    ASSERT_TRUE(system.PlaceCar(car, 3, 20.0f));
+    int crossedOnRed = 0;
+    auto watch = [&](double t) {
+        if (car.Lane() == 4 && car.Along() < 1.5f && north->LightAt(t) == L::Red) ++crossedOnRed;
+    };
+    double t = Drive(0.0, 24.0, 0.05, watch);
+    ASSERT_EQ(east->LightAt(t), L::Red);
+    ASSERT_EQ(north->LightAt(t), L::Green);
+    bus.SetActive(true);
+    // Two seconds into the north green: it keeps it up to its minimum.
+    t = Drive(t, 29.5, 0.05, watch);
+    EXPECT_EQ(north->LightAt(t), L::Green);
+    EXPECT_EQ(east->LightAt(t), L::Red);
+    t = Drive(t, 30.5, 0.05, watch);
+    EXPECT_EQ(north->LightAt(t), L::Yellow);
+    EXPECT_EQ(east->LightAt(t), L::Red);
+    t = Drive(t, 32.5, 0.05, watch);
+    EXPECT_EQ(north->LightAt(t), L::Red);
+    EXPECT_EQ(east->LightAt(t), L::Green) << "twelve seconds before its time";
+    EXPECT_EQ(crossedOnRed, 0);
+    // A light the bus is not coming up to is left alone: the east green runs its full time.
+    bus.SetActive(false);
+    Drive(t, 45.0, 0.05, watch);
+    EXPECT_EQ(east->LightAt(45.0), L::Green);
 }
 
 TEST(TrafficLightGroup, CyclesGreenYellowRedFromItsOffset) {
