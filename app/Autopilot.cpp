@@ -119,7 +119,7 @@ private:
             const TrafficLightGroup* g = h.Get();
             if (!g || !g->IsActiveAndEnabled() || g->Open()) continue;
             for (const Handle<GameObject>& l : g->stopLines) {
-                const GameObject* line = l.Get();
+                GameObject* line = l.Get();
                 if (!line || !line->Visible()) continue;
                 glm::vec2 way = Ground(line->Forward());
                 if (glm::length(way) < 1e-4f) continue;
@@ -134,7 +134,7 @@ private:
                 const float reach = 6.0f;  // from the bus's middle to its nose
                 if (!braking && ahead - reach < speed * speed / (2.0f * kLineBraking)) continue;
                 DriverStop stop;
-                stop.place = const_cast<GameObject*>(line);
+                stop.place = line;
                 stop.at = line->Position();
                 stop.radius = kLineRadius;
                 stops.push_back(stop);
