@@ -67,6 +67,12 @@ std::string LaneGraph::Build(std::vector<TrafficLane> lanes, float cellLength, f
             lanes_[static_cast<std::size_t>(n)].previous.push_back(static_cast<int>(i));
         }
     }
+    // A road network far beyond any map's is refused rather than cut into more cells than memory.
+    double cellsWanted = 0.0;
+    for (const Lane& lane : lanes_) cellsWanted += std::max(1.0, std::round(static_cast<double>(lane.length) / cellLength));
+    if (cellsWanted > static_cast<double>(kMaxCells))
+        return "the lanes make " + std::to_string(static_cast<long long>(cellsWanted)) + " cells, more than " +
+               std::to_string(kMaxCells);
     for (std::size_t i = 0; i < lanes_.size(); ++i) {
         Lane& lane = lanes_[i];
         totalLength_ += lane.length;
@@ -90,7 +96,8 @@ std::string LaneGraph::Build(std::vector<TrafficLane> lanes, float cellLength, f
         lo = glm::min(lo, glm::min(Flat(c.a), Flat(c.b)));
         hi = glm::max(hi, glm::max(Flat(c.a), Flat(c.b)));
     }
-    bucket_ = std::max(cellLength * 2.0f, 8.0f);
+    // Buckets of a few cells each, but never more of them than the grid can hold.
+    bucket_ = std::max({cellLength * 2.0f, 8.0f, (hi.x - lo.x) / 1024.0f, (hi.y - lo.y) / 1024.0f});
     gridMin_ = lo - glm::vec2(bucket_);
     gridX_ = static_cast<int>((hi.x - gridMin_.x) / bucket_) + 2;
     gridZ_ = static_cast<int>((hi.y - gridMin_.y) / bucket_) + 2;

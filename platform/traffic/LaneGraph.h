@@ -32,6 +32,8 @@ struct TrafficLane {
 // ground (a junction's crossing lanes). Built once from the scene's lanes.
 class LaneGraph {
 public:
+    static constexpr std::uint32_t kMaxCells = 1000000;
+
     struct Cell {
         int lane = 0;
         float s0 = 0.0f, s1 = 0.0f;  // metres along its lane

@@ -21,6 +21,15 @@ TEST(LaneGraph, RefusesLanesThatDoNotMakeARoad) {
          {Straight({0, 0, 0}, {0, 0, 20}, {1}), Straight({5, 0, 20}, {5, 0, 40}, {})},
          "lane 0: successor 1 begins 5.000000 m from its end"},
         {"no speed", {Straight({0, 0, 0}, {0, 0, 20}, {}, false, 0.0f)}, "lane 0: its speed must be above 0"},
+        // Thirty lanes of 200 km, 40000 cells each.
+        {"too many cells",
+         [] {
+             std::vector<TrafficLane> lanes;
+             for (int k = 0; k < 30; ++k)
+                 lanes.push_back(Straight({-1e5f, 0, 100.0f * k}, {1e5f, 0, 100.0f * k}, {}));
+             return lanes;
+         }(),
+         "the lanes make 1200000 cells, more than 1000000"},
     };
     for (const Case& c : cases) {
         LaneGraph graph;
