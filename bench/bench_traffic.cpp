@@ -57,6 +57,8 @@ struct CityTraffic {
             volume.isTrigger = true;
             sensor.AddComponent<vt::TrafficCarHorn>();
         }
+        // All of the city's lanes, none left to the level's route.
+        traffic->keepClearTag.clear();
         // Exactly `cars` of them on the road: the density that many make on the lanes a car is
         // put on (every lane but the ways across junctions).
         float length = 0.0f;
