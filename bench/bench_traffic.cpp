@@ -1,7 +1,8 @@
 // The traffic of the Classic city on one core: 50, 200 and 1000 cars on the city's lanes (every
 // district open), each frame the traffic's own pass and the physics step of the whole scene with
 // the cars' kinematic bodies and their sensor volumes, and the robber car out on the road.
-// Reported per frame and per car.
+// Reported per frame and per car (`perCar`). Run on one core:
+//   taskset -c 3 build/release/bench/bench_traffic
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -49,7 +49,7 @@ TrafficCar* TrafficSystem::CarAt(std::size_t index) const { return index < cars_
 
 void TrafficSystem::FixedUpdate() { Step(GetTime().FixedDeltaTime(), GetTime().GameTime()); }
 
-bool TrafficSystem::Prepare(double /*now*/) {
+bool TrafficSystem::Prepare() {
     if (prepared_) return ready_;
     prepared_ = true;
     float widest = 1.9f, longest = 4.4f;
@@ -263,7 +263,7 @@ void TrafficSystem::Put(int me, int lane, float s) {
 }
 
 bool TrafficSystem::PlaceCar(TrafficCar& car, int lane, float along) {
-    if (!Prepare(GetTime().GameTime())) return false;
+    if (!Prepare()) return false;
     if (lane < 0 || static_cast<std::size_t>(lane) >= graph_.LaneCount()) return false;
     if (!car.Owner().IsDescendantOf(Owner())) return false;
     // A car made since the first step joins the others.
@@ -603,7 +603,7 @@ void TrafficSystem::Drive(int me, double dt, double now) {
 }
 
 void TrafficSystem::Step(double dt, double now) {
-    if (!Prepare(now)) return;
+    if (!Prepare()) return;
     if (++blockerRefresh_ >= kBlockerRefreshSteps) {
         blockerRefresh_ = 0;
         RefreshBlockers();

@@ -119,7 +119,7 @@ private:
         bool seen = false;
     };
 
-    bool Prepare(double now);
+    bool Prepare();
     void Spawn();
     void KeepClear();
     void Put(int me, int lane, float s);
