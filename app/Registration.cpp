@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Camera.h"
 #include "platform/runtime/Reflection.h"
+#include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "route/RouteTypes.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterPhysicsTypes(types);
     RegisterControlsTypes(types);
     RegisterPathTypes(types);
+    RegisterTrafficTypes(types);
     RegisterUiTypes(types);
     RegisterAnimTypes(types);
     RegisterAppTypes(types);

@@ -7,6 +7,7 @@
 #include "route/RouteStatics.h"
 #include "route/ScriptedTrafficTypes.h"
 #include "route/StopTypes.h"
+#include "route/TrafficCarHorn.h"
 #include "route/WheelRotation.h"
 
 namespace vt {
@@ -103,6 +104,12 @@ void RegisterRouteTypes(TypeRegistry& types, StaticFields& statics) {
         .Operation("Fail", &EnemyAI::Fail)
         .Operation("EnableAgain", &EnemyAI::EnableAgain);
     RegisterHazardTypes(types);
+
+    // The traffic's cars meeting the bus.
+    types.Add<TrafficCarHorn>("TrafficCarHorn")
+        .Field("HeadLights", &TrafficCarHorn::HeadLights)
+        .Field("IsBus", &TrafficCarHorn::IsBus)
+        .Field("isHorn", &TrafficCarHorn::isHorn);
 }
 
 void ResetRouteStatics() {

@@ -15,6 +15,7 @@ import scripted_traffic
 import stops
 import ui
 import texts
+import traffic
 import vehicles
 import world as wd
 from scene import Node
@@ -444,6 +445,7 @@ def build(scene_kind):
     tolls = [toll_parent.add(t) for t in tolls]
     if scene_kind == "city":
         roadside.add_harbour(w.districts["CityEnv1"])
+    traffic.add_traffic(roots, w, scene_kind)
     tp_point, _ = w.props["triggercube"]
     triggercube = Node("triggercube", pos=(tp_point[0], 1, tp_point[1]))
     triggercube.comp("BoxCollider", size=[4, 2, 4], isTrigger=True)

@@ -7,6 +7,7 @@
 #include "app/LevelOutcome.h"
 #include "platform/physics/ComputerDriver.h"
 #include "platform/physics/VehicleController.h"
+#include "platform/traffic/TrafficLightGroup.h"
 #include "tests/unit/route/RouteFixture.h"
 
 namespace vt {
@@ -125,6 +126,54 @@ TEST(Autopilot, StopsInsideTheStopWaitsWhileHeldAndParksAtTheEndStand) {
     // Won 11 s after the arrival at the end stand, on the game clock from the engagement.
     EXPECT_NEAR(outcome.seconds, atEnd + 11.0 - engaged, 0.1);
 }
+
+// A traffic light on the road before the stop, its stop line at z = 60 across the way north. Red
+// for the first 20 s after the autopilot is engaged (then green), or green all along.
+struct LightCase {
+    const char* what;
+    bool redFirst;
+};
+
+class AutopilotAtALight : public ::testing::TestWithParam<LightCase> {};
+
+TEST_P(AutopilotAtALight, WaitsAtRedAndDrivesOnAtGreen) {
+    StopRoad road;
+    TrafficLightGroup* light = nullptr;
+    road.engine.Build([&] {
+        GameObject& o = road.engine.CreateObject("Lights");
+        light = &o.AddComponent<TrafficLightGroup>();
+        GameObject& line = road.engine.CreateObject("StopLine", &o);
+        line.SetPosition({0, 0, 60});
+        light->stopLines = {&line};
+        light->green = GetParam().redFirst ? 10.0f : 1000.0f;
+        light->yellow = 2.0f;
+        light->red = 20.0f;
+    });
+    // Red begins at once: the cycle is 12 s past its start now.
+    light->offset = GetParam().redFirst ? static_cast<float>(12.0 - road.Now()) : 0.0f;
+    ASSERT_TRUE(road.Engage());
+    const double engaged = road.Now();
+    float slowestNearLine = 1e9f, furthestOnRed = -1e9f;
+    while (road.Now() < engaged + 60 && !road.Frozen()) {
+        road.engine.Frame(kStep);
+        const float nose = road.bus->Position().z + 6.0f;
+        if (light->Current() != TrafficLightGroup::Light::Green) furthestOnRed = std::max(furthestOnRed, nose);
+        if (nose > 40.0f && nose < 62.0f) slowestNearLine = std::min(slowestNearLine, road.Speed());
+    }
+    ASSERT_TRUE(road.Frozen()) << "never reached the stop; the bus is at z=" << road.bus->Position().z;
+    if (GetParam().redFirst) {
+        EXPECT_LT(slowestNearLine, 1.0f) << "it did not stop at the light";
+        EXPECT_LE(furthestOnRed, 61.0f) << "its nose went over the line on red";
+        EXPECT_GT(furthestOnRed, 50.0f) << "it stopped far short of the line";
+        EXPECT_GT(road.Now(), engaged + 20.0) << "at the stop before the light turned green";
+    } else {
+        EXPECT_GT(slowestNearLine, 20.0f) << "it slowed for a green light";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lights, AutopilotAtALight,
+                         ::testing::Values(LightCase{"red first", true}, LightCase{"green", false}),
+                         [](const auto& info) { return std::string(info.param.redFirst ? "RedFirst" : "Green"); });
 
 }  // namespace
 }  // namespace vt

@@ -13,6 +13,7 @@
 #include "app/AppContext.h"
 #include "platform/paths/NavAgent.h"
 #include "platform/paths/NavMesh.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/NavDriver.h"
 #include "platform/physics/Rigidbody.h"
@@ -48,6 +49,9 @@ struct CityCar {
         const auto problems = app.LoadAssets(VANTRELL_ASSET_DIR);
         EXPECT_TRUE(problems.empty()) << problems.front();
         EXPECT_TRUE(engine.LoadScene("Gameplay"));
+        // The streets to itself, as Classic 3's robbers have their route (the traffic keeps off a
+        // level's route): the city's cars are the traffic's own tests' business.
+        for (TrafficSystem* traffic : engine.FindObjectsOfType<TrafficSystem>(true)) traffic->Owner().SetActive(false);
         EXPECT_EQ(mesh.Build(NavMesh::GatherRoads(engine)), "");
         mesh.searchExtent = {10.0f, 4.0f, 10.0f};
         engine.Provide<NavMesh>(&mesh);
