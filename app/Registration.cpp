@@ -13,6 +13,7 @@
 #include "platform/runtime/Reflection.h"
 #include "platform/ui/UiTypes.h"
 #include "presentation/PresentationTypes.h"
+#include "race/RaceTypes.h"
 #include "route/RouteTypes.h"
 #include "services/ServiceTypes.h"
 #include "session/GameManagerU.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterServiceTypes(types, statics);
     RegisterRouteTypes(types, statics);
     RegisterPresentationTypes(types);
+    RegisterRaceTypes(types, statics);
     RegisterSessionTypes(types, statics);
     RegisterSelectionTypes(types, statics);
 }
@@ -46,6 +48,7 @@ void ResetGameStatics() {
     RunValues::ResetForNewRun();
     ResetServiceStatics();
     ResetRouteStatics();
+    ResetRaceStatics();
     GameManagerU::ResetForNewRun();
     ResetSelectionStatics();
 }
