@@ -80,6 +80,7 @@ void PositionCounter::OnTriggerEnter(Collider& other) {
         return;
     }
     playerCrossedAt_ = now;
+    playerPlace_ = FinishCounter;
     if (FinishCounter == 1) {
         stop = true;
         StartRoutine("LevelCompletedWithDelay");

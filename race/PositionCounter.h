@@ -44,6 +44,9 @@ public:
     // Game time at which each racer crossed the line; negative until it has.
     double PlayerCrossedAt() const { return playerCrossedAt_; }
     double OpponentCrossedAt() const { return opponentCrossedAt_; }
+    // The player's place across the line (1 won, 2 lost, more: the race was already decided); 0
+    // before it crosses.
+    int PlayerPlace() const { return playerPlace_; }
 
 private:
     void HoldPlayersBus();
@@ -57,6 +60,7 @@ private:
     std::vector<Handle<GameObject>> crossed_;
     double playerCrossedAt_ = -1.0;
     double opponentCrossedAt_ = -1.0;
+    int playerPlace_ = 0;
 };
 
 }  // namespace vt
