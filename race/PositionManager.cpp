@@ -129,10 +129,23 @@ void PositionManager::Navigate() {
 }
 
 void PositionManager::LateUpdate() {
-    Navigate();
+    Measure();
     if (!calculatePosition) return;
-    PositionCalculator2();
+    // Every racer is compared where it stands in this frame, whichever of them runs first: with
+    // one still at last frame's distance, an overtake would take two frames to show, and both
+    // buses would read first for one of them.
+    for (const Handle<PositionManager>& o : opponetVehicles)
+        if (PositionManager* racer = o.Get(); racer && racer->IsActiveAndEnabled()) racer->Measure();
     UpdatePlace();
+}
+
+void PositionManager::Measure() {
+    const std::uint64_t frame = GetTime().FrameCount();
+    if (measured_ && measuredFrame_ == frame) return;
+    measured_ = true;
+    measuredFrame_ = frame;
+    Navigate();
+    if (calculatePosition) PositionCalculator2();
 }
 
 void PositionManager::PositionCalculator2() {

@@ -5,6 +5,7 @@
 // that place. Places move only when one racer passes another on the same lap, one step per
 // opponent and frame; a bus a lap ahead is left alone until the other catches up a lap.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ private:
     void SetStartingPlace();
     void MeasureLap();
     void Navigate();
+    // Navigation and the distance left, once a frame, whoever asks first.
+    void Measure();
     float DistanceTo(int waypoint) const;
     float RemainingFrom(int waypoint) const;
     void UpdatePlace();
@@ -75,6 +78,8 @@ private:
 
     bool changingWayPoint = false;
     bool intializeTemp = true;
+    bool measured_ = false;
+    std::uint64_t measuredFrame_ = 0;
 };
 
 }  // namespace vt
