@@ -41,7 +41,8 @@ REVEAL_EVERY = 600.0
 LINE_DEPTH = 3.0              # the finish volume, along the road
 PLACE_LOOKS = [lk.rgb(1.0, 0.78, 0.10), lk.rgb(0.85, 0.12, 0.10), lk.rgb(0.55, 0.35, 0.20),
                lk.rgb(0.45, 0.45, 0.50)]  # 1st gold, 2nd red, then bronze and grey
-MARKER_HEIGHT = 5.4           # the diamond's middle above the bus's origin, clear of its roof
+MARKER_AT = (0, 4.8, -2.0)    # the diamond's middle: clear of the roof, over its rear half, so
+                              # that from the chase camera it hides the bus and not the road ahead
 BANNER_PARKED = (1600, 220)   # off the right of the screen
 
 
@@ -120,9 +121,9 @@ def add_race(grp, group, points, hud):
 def add_racer(bus):
     """What a racing bus carries: its place on the track, the marker over its roof (off until a
     BannerShow), and its rule at the finish line."""
-    marker = bus.child("PositionMarker", pos=(0, MARKER_HEIGHT, 0), rot=(0, 45, 45))
+    marker = bus.child("PositionMarker", pos=MARKER_AT, rot=(0, 45, 45))
     marker.components.append({"type": "MeshRenderer", "enabled": False,
-                              "fields": {"shape": lk.BOX, "size": [1.3, 1.3, 1.3], "color": PLACE_LOOKS[0],
+                              "fields": {"shape": lk.BOX, "size": [1.0, 1.0, 1.0], "color": PLACE_LOOKS[0],
                                          "emissive": True}})
     bus.comp("PositionManager", positions_Material=PLACE_LOOKS, positonDisplay_Object=marker,
              nextWaypoint_PassRadius=PASS_RADIUS)
