@@ -1,6 +1,7 @@
 #include "app/Demo.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/physics/ComputerDriver.h"
 #include "platform/physics/VehicleController.h"
 #include "presentation/StartingCamAnimationHandler.h"
+#include "race/PositionCounter.h"
 #include "session/GameManagerU.h"
 
 namespace vt {
@@ -39,6 +41,58 @@ std::string ScreenOf(const GameManagerU* gm) {
     if (up(gm->GamePlayPanel)) return "driving";
     return "none";
 }
+
+// A race's finish line, as the demo tells it: each racer's time across it from the start, as
+// it happens, and both at the end.
+class FinishWatch {
+public:
+    FinishWatch(Engine& engine, double start) : engine_(engine), start_(start) {
+        finish_ = engine.FindObjectOfType<PositionCounter>();
+    }
+
+    bool Racing() const { return finish_.Get() != nullptr; }
+    bool OpponentHome() const { return finish_ && finish_->OpponentCrossedAt() >= 0.0; }
+
+    void Look(std::ostream& out) {
+        const PositionCounter* finish = finish_.Get();
+        if (!finish) return;
+        if (!playerSaid_ && finish->PlayerCrossedAt() >= 0.0) {
+            playerSaid_ = true;
+            out << "race: the player's bus crossed the finish line " << Ordinal(finish->PlayerPlace()) << " after "
+                << Clock(finish->PlayerCrossedAt() - start_) << "\n";
+        }
+        if (!opponentSaid_ && finish->OpponentCrossedAt() >= 0.0) {
+            opponentSaid_ = true;
+            out << "race: the opponent crossed the finish line after " << Clock(finish->OpponentCrossedAt() - start_)
+                << "\n";
+        }
+    }
+
+    // "race: player 1:02.4, opponent 1:00.9"; a racer not across the line says so.
+    std::string Summary() const {
+        const PositionCounter* finish = finish_.Get();
+        if (!finish) return "";
+        auto time = [&](double at) { return at >= 0.0 ? Clock(at - start_) : std::string("not across the line"); };
+        return "race: player " + time(finish->PlayerCrossedAt()) + ", opponent " + time(finish->OpponentCrossedAt());
+    }
+
+private:
+    static std::string Clock(double seconds) {
+        char text[32];
+        const double s = std::max(0.0, seconds);
+        std::snprintf(text, sizeof text, "%d:%04.1f", static_cast<int>(s) / 60, s - 60.0 * (static_cast<int>(s) / 60));
+        return text;
+    }
+    static std::string Ordinal(int place) { return place == 1 ? "first" : place == 2 ? "second" : "after the race"; }
+
+    Engine& engine_;
+    double start_;
+    Handle<PositionCounter> finish_;
+    bool playerSaid_ = false, opponentSaid_ = false;
+};
+
+// After a race is decided, how long the demo waits for the other bus to cross too.
+constexpr double kRunnerUpWait = 60.0;
 
 }  // namespace
 
@@ -82,6 +136,7 @@ bool PlayLevel(AppContext& app, const DemoOptions& options, std::ostream* trace,
     GameManagerU* gm = GameManagerU::instance.Get();
     OutcomeWatch watch(engine);
     const double startedReal = engine.GetTime().RealTime();
+    FinishWatch race(engine, engine.GetTime().GameTime());
 
     std::string screen = ScreenOf(gm);
     if (trace) *trace << "screen: " << screen << "\n";
@@ -97,6 +152,7 @@ bool PlayLevel(AppContext& app, const DemoOptions& options, std::ostream* trace,
         watch.Look();
         if (!trace) continue;
         std::ostream& out = *trace;
+        race.Look(out);
         gm = GameManagerU::instance.Get();
         const auto events = app.GetAnalytics().Events();
         for (; eventsSeen < events.size(); ++eventsSeen) out << "event: " << events[eventsSeen] << "\n";
@@ -122,6 +178,15 @@ bool PlayLevel(AppContext& app, const DemoOptions& options, std::ostream* trace,
         }
     }
     const double played = engine.GetTime().GameTime();
+    // A race won is over before the opponent is home: its time is the other half of the story.
+    if (trace && race.Racing() && watch.Settled()) {
+        const double until = engine.GetTime().GameTime() + kRunnerUpWait;
+        while (!race.OpponentHome() && engine.GetTime().GameTime() < until && !engine.QuitRequested()) {
+            engine.Frame(kStep);
+            race.Look(*trace);
+        }
+    }
+    if (trace && race.Racing()) *trace << race.Summary() << "\n";
     if (trace) *trace << "demo: done after " << static_cast<int>(played) << " s of game time\n";
     // Played to the end, the seconds asked for are the run's; a run cut short says what it played.
     outcome = watch.Outcome(played >= options.seconds ? options.seconds : played);

@@ -9,6 +9,7 @@
 #include "platform/physics/VehicleController.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/Image.h"
+#include "race/PositionCounter.h"
 #include "route/PassengerTrigger.h"
 #include "route/PosDetect.h"
 #include "session/GameManagerU.h"
@@ -136,6 +137,9 @@ std::string OutcomeWatch::FailureReason(bool inWater) {
         // The clock's run-out offers a revive first; declined or let go, the level is lost.
         if (!gm->IsFailed) return "ran out of time";
     }
+    if (const GameManagerU* gm = GameManagerU::instance.Get())
+        if (const auto* finish = gm->GetEngine().FindObjectOfType<PositionCounter>(); finish && finish->PlayerPlace() >= 2)
+            return "the opponent crossed the finish line first";
     if (PosDetect::CountForLateArrivals >= 2 || PosDetect1::CountForLateArrivals >= 2)
         return "reached the stops after the rival bus twice";
     if (const PassengerTrigger* trigger = PassengerTrigger::instance.Get())

@@ -15,6 +15,7 @@
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "presentation/PresentationTypes.h"
+#include "race/RaceTypes.h"
 #include "route/RouteTypes.h"
 #include "services/ServiceTypes.h"
 #include "session/GameManagerU.h"
@@ -41,6 +42,7 @@ void RegisterGameTypes(TypeRegistry& types, StaticFields& statics) {
     RegisterServiceTypes(types, statics);
     RegisterRouteTypes(types, statics);
     RegisterPresentationTypes(types, statics);
+    RegisterRaceTypes(types, statics);
     RegisterSessionTypes(types, statics);
     RegisterSelectionTypes(types, statics);
     RegisterMenuTypes(types, statics);
@@ -51,6 +53,7 @@ void ResetGameStatics() {
     ResetServiceStatics();
     ResetRouteStatics();
     ResetCameraStatics();
+    ResetRaceStatics();
     GameManagerU::ResetForNewRun();
     ResetSelectionStatics();
     ResetMenuStatics();

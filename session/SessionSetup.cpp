@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehicleController.h"
 #include "platform/runtime/Camera.h"
+#include "race/PositionManager.h"
 #include "route/EnemyAI.h"
 #include "route/PassengerTrigger.h"
 #include "route/RouteStatics.h"
@@ -164,6 +165,8 @@ void SetUpHighway(GameManagerU& gm) {
             return true;
         },
         true);
+    // The motorway is no race: the buses keep no place, whichever of them is shown.
+    for (PositionManager* racer : engine.FindObjectsOfType<PositionManager>(true)) racer->SetEnabled(false);
     PlayMusic(gm, gm.NewGameplaySound);
     const int level = RunValues::currentLevelHighwayMode;
     ShowLevelNumber(gm, level);

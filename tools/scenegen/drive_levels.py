@@ -33,7 +33,7 @@ MODES = {"classic": (1, "Gameplay", "LevelSelection1.currentLevel", 0, 20),
          "multiplayer": (3, "HighwayGameplay", "LevelSelection1.currentLevelMultiMode", 25, 5)}
 
 
-def level_script(mode_name, level, route, bus=0, ai_paths=4):
+def level_script(mode_name, level, route, bus=0):
     mode, scene, static, first_group, _ = MODES[mode_name]
     group = first_group + level - 1
     seconds = int(g.polyline_length(route.points) / 5) + 30  # at no less than 18 km/h on average
@@ -51,6 +51,16 @@ def level_script(mode_name, level, route, bus=0, ai_paths=4):
         lines.append("call GameManagerU.OnClickOK")
     else:
         lines.append("call GameManagerU.StartCountDown")
+    if mode == 3:
+        # A race is over at its finish line, won or lost: the player's bus reaches the line, and
+        # the opponent crosses it too (first or second), where both stand on their hand brakes.
+        return lines + [
+            "frames 5",
+            "autopilot on",
+            f"wait-until position tag:Player near levelsdata/@{group}/Finish 15 within {seconds}",
+            "wait-until static PositionCounter.FinishCounter == 2 within 60",
+            "autopilot off",
+        ]
     lines += [
         "frames 5",
         "autopilot on",
@@ -59,11 +69,6 @@ def level_script(mode_name, level, route, bus=0, ai_paths=4):
         "autopilot off",
         "expect active GameManagerU.levelFailedPanel false",
     ]
-    if mode == 3:
-        # The opponent drives the longest course, of which every race's course is the start.
-        # The opponent drives the course the session switches on for the level: 0, 1, 2, then 3 twice.
-        course = min(level - 1, ai_paths - 1)
-        lines.append(f"wait-until position tag:AI near LevelAIBusPAthsData/@{course}/End 100 within 150")
     return lines
 
 
@@ -129,7 +134,7 @@ def main(args):
         print("\n\n".join("\n".join(board_script(m, lv)) for m, lv, _ in wanted))
         return
     for mode_name, level, route in wanted:
-        lines = level_script(mode_name, level, route, ai_paths=len(kestrune.ai_paths))
+        lines = level_script(mode_name, level, route)
         if won:
             # The held bus counts for nothing against the clock: 12 s at every stop.
             held = 13 * stops.STOP_COUNTS[MODES[mode_name][3] + level - 1]

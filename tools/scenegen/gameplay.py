@@ -8,6 +8,7 @@ import geometry as g
 import hazards
 import menu_select
 import pickups
+import race
 import rival
 import robber
 import roadside
@@ -452,6 +453,8 @@ def build(scene_kind):
     roots.append(triggercube)
 
     hud = build_canvas(scene_kind)
+    if scene_kind == "kestrune":
+        race.add_race_hud(hud)
     # How far the road reaches either side of a route's line: the city's routes keep to the
     # street's middle, the motorway's to the right-hand lane.
     road = (stops.Road(wd.CITY_ROAD / 2, wd.CITY_ROAD / 2) if scene_kind == "city"
@@ -471,6 +474,7 @@ def build(scene_kind):
                 roadside.add_road_content(grp, k, w.levels[k].points, road)
                 scripted_traffic.add_traffic(grp, k)
                 hazards.add_hazards(grp, k, w.levels[k].points, road)
+            race.add_race(grp, k, w.levels[k].points, hud)
     roots.append(levels)
 
     positions = Node("playerPositions")
@@ -507,6 +511,8 @@ def build(scene_kind):
         cameras.bus_views(b, camera, hud)
         if scene_kind != "city":
             cameras.intro(b, camera, intro_parts)
+        if scene_kind == "kestrune":
+            race.add_racer(b)
         buses.append(buses_root.add(b))
     roots.append(buses_root)
 
@@ -518,6 +524,8 @@ def build(scene_kind):
         # Enabled by the session when the race is set up; it keeps to its lane of the course.
         b.comp("ComputerDriver", enabled=False, waypoints=ai_paths[w.ai_driver_path], loop=w.ai_loop, reachRadius=10,
                bendSlowdown=0.6, minimumCornerSpeed=30)
+        if scene_kind == "kestrune":
+            race.add_racer(b)
         ai_buses.append(b)
         roots.append(b)
     robber_car = robber.robber_car(w.levels[robber.CHASE_GROUPS[0]].points) if scene_kind == "city" else None

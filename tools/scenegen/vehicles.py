@@ -89,6 +89,9 @@ def _passengers(name, count, x, z0, active):
 # middle, the motorway's to its right-hand lane.
 KERBS = {"city": (CITY_ROAD / 2, CITY_ROAD / 2, 0.14), "kestrune": (MOTORWAY / 2 + LANE, MOTORWAY / 2 - LANE, 0.0)}
 PLAYER_BUS = {"city": "bus", "kestrune": "motorwaybus"}
+# km/h. On the motorway the player's bus has the legs of the races' opponents on the first bus
+# (106 in the first races): the one who drives the cleaner line wins.
+TOP_SPEED = {"city": 100, "kestrune": 110}
 RIDER_Y = -0.3          # the riders' feet below the origin of a bus on its wheels: on the road
 RIDER_SPOT_IN = 1.6     # where they stand, this far in from the kerb: in front of the terminal
 RIDER_SPOT_AHEAD = 6.2  # along the bus from its middle, for the first; the rest behind, 1.2 apart
@@ -204,7 +207,7 @@ def bus(name, *, player, on_path=None, scene_kind=None):
         b.comp("VehicleController",
                wheels=[{"position": [x, WHEEL_Y, z], "radius": WHEEL_RADIUS, "steers": st, "driven": dr,
                         "model": models[w]} for w, x, z, st, dr in WHEELS],
-               topSpeed=100, engineForce=9000, canControl=player, autoStartEngine=player,
+               topSpeed=TOP_SPEED.get(scene_kind, 100), engineForce=9000, canControl=player, autoStartEngine=player,
                engineOnLoadSound=sounds.children[0], engineOffLoadSound=sounds.children[1],
                engineIdleSound=sounds.children[2])
     else:

@@ -480,7 +480,8 @@ def kestrune_world():
     for h, s in enumerate([900.0, 1700.0, 2500.0, 3300.0, 4100.0 % total]):
         w.levels[20 + h] = ring_level(f"Highway {h + 1}", s, 800.0, LANE)
     # Races from one grid on the south side; the player in the right lane, the opponent beside.
-    race_runs = [900.0, 1300.0, 1800.0, 2400.0]
+    # Each route runs on past its finish line to brake in (race.py), almost a lap for the last.
+    race_runs = [1650.0, 2350.0, 3050.0, 3750.0]
     for m, entry in enumerate([0, 1, 2, 3, 3]):
         w.levels[25 + m] = ring_level(f"Multiplayer {m + 1}", RACE_START_S, race_runs[entry], LANE)
     w.ai_paths = [g.densify(g.offset(g.section(ring, RACE_START_S, RACE_START_S + run), -LANE), 50.0)
