@@ -130,7 +130,7 @@ def splash():
     card = box(privacy, "Card", (1200, 640))
     ui.text(card, "Title", "Your privacy", pos=(0, 230), size=(1000, 90), font=56, color=ui.YELLOW)
     ui.text(card, "Body", "We use advertising and analytics to keep Vantrell free. Read how we handle your data in our "
-            "privacy policy. By tapping Accept you agree to it.", pos=(0, 50), size=(1060, 220), font=34)
+            "privacy policy. By clicking Accept you agree to it.", pos=(0, 50), size=(1060, 220), font=34)
     ui.button(card, "AcceptButton", "Accept", pos=(260, -200), size=(420, 100), color=ui.GREEN,
               on_click=[splash_op("OnAcceptClicked"), splash_op("ClosePrivacyPanel")])
     ui.button(card, "PolicyButton", "Privacy Policy", pos=(-260, -200), size=(420, 100),
