@@ -10,6 +10,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 
 namespace vt {
 
@@ -38,6 +39,9 @@ void MenuManager::RegisterProfile(TypeBuilder<MenuManager>& type) {
 void MenuManager::EnterName() {
     SetShown(EnterNameButton, false);
     SetShown(InpputNameField, true);
+    // The field takes the keys at once: a player who came by the keyboard types straight away.
+    if (InputField* field = inputText.Get())
+        if (EventSystem* events = GetEngine().FindService<EventSystem>()) events->Select(field->Owner());
 }
 
 void MenuManager::OnAvatarClick() {

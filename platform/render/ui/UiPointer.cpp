@@ -89,6 +89,22 @@ void UiPointer::Update(UiFrame& frame, const PointerInput& in, Engine& engine) {
     const bool released = !in.down && wasDown_;
     wasDown_ = in.down;
 
+    // A text field made the selected control by the game or the keys (not only by a press on it)
+    // takes the keys at once, as its caret would on any desktop.
+    if (EventSystem* events = engine.FindService<EventSystem>()) {
+        GameObject* selected = events->SelectedObject();
+        if (selected != lastSelected_.Get()) {
+            lastSelected_ = selected;
+            InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+            if (field && field != editing_.Get() && selected->Visible() && field->Enabled() &&
+                field->WhyUnusable().empty()) {
+                if (editing_) EndEdit(frame, engine, true);
+                editing_ = field;
+                editText_ = editBefore_ = field->Text();
+                scroll_.Reset();
+            }
+        }
+    }
     if (editing_) Type(frame, in, engine);
     if (pressed && in.present && !in.blocked) {
         UiHit hit = HitTest(frame, in.position);

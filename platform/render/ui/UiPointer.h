@@ -93,6 +93,7 @@ private:
     glm::vec2 pressAt_{0.0f}, lastAt_{0.0f};
     Handle<InputField> editing_;
     std::string editText_, editBefore_;
+    Handle<GameObject> lastSelected_;  // the event system's selection as of the last Update
 };
 
 }  // namespace vt
