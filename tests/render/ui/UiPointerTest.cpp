@@ -6,6 +6,7 @@
 
 #include "platform/render/ui/UiRenderer.h"
 #include "platform/services/LocalAdNetwork.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
@@ -263,6 +264,32 @@ TEST(UiPointer, AFieldTakesTheKeysUntilEnterAndTheEndOfTheEditIsTold) {
     type("", ImGuiRun::kBackspace);
     r.Click({10, 10});
     EXPECT_EQ(ends, (std::vector<std::string>{"Zoe A", "Zoe A", "Zoe "}));
+}
+
+// A field the game (or the keys' highlight) makes the selected control takes the keys with no
+// press on it: the keyboard's player types straight away.
+TEST(UiPointer, AFieldSelectedByTheGameTakesTheKeysAtOnce) {
+    Window r;
+    GameObject& fieldObject = r.s.Box(r.canvas, "Name", {0.5f, 0.5f}, {0, 0}, {400, 60});
+    InputField& field = fieldObject.AddComponent<InputField>();
+    std::vector<std::string> ends;
+    field.onEndEdit.AddListener([&](std::string text) { ends.push_back(text); });
+    r.Frame({10, 10}, false);
+    EXPECT_FALSE(r.ui.WantsKeyboard());
+
+    EventSystem* events = r.s.engine.FindService<EventSystem>();
+    ASSERT_NE(events, nullptr);
+    events->Select(fieldObject);
+    r.Frame({10, 10}, false);
+    EXPECT_TRUE(r.ui.WantsKeyboard());
+    ImGui::GetIO().AddInputCharactersUTF8("Ida");
+    r.Frame({10, 10}, false);
+    ImGui::GetIO().KeysDown[ImGuiRun::kEnter] = true;
+    r.Frame({10, 10}, false);
+    EXPECT_EQ(ends, (std::vector<std::string>{"Ida"}));
+    EXPECT_FALSE(r.ui.WantsKeyboard()) << "the edit ends, and the same selection does not start it again";
+    r.Frame({10, 10}, false);
+    EXPECT_FALSE(r.ui.WantsKeyboard());
 }
 
 TEST(UiPointer, ADragInAScrollViewScrollsItAndClicksNothing) {
