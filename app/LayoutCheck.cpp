@@ -307,6 +307,13 @@ std::vector<State> SessionStates(Engine& engine, GameManagerU& gm) {
         hideSessionPopUps();
         gm.showPause();
     }});
+    // The tutorial's banner stays up when the pause button under it is pressed.
+    states.push_back({"paused in the tutorial", [=, &engine, &gm] {
+        hideSessionPopUps();
+        driving();
+        Show(gm.TutorialPanel, true);
+        gm.showPause();
+    }});
     states.push_back({"level complete", [=, &engine, &gm] {
         hideSessionPopUps();
         engine.GetTime().SetTimeScale(1.0);
@@ -331,7 +338,7 @@ std::vector<State> SessionStates(Engine& engine, GameManagerU& gm) {
         if (PassengerTrigger* p = PassengerTrigger::instance.Get()) Show(p->warmingPanel, true);
     }});
     // The tutorial's steps: one entry or the two a step shows together.
-    const std::vector<std::vector<std::size_t>> steps = {{0}, {1, 8}, {2, 3}, {4, 5}, {6, 7}, {9}};
+    const std::vector<std::vector<std::size_t>> steps = {{0}, {1, 8}, {2, 3}, {4, 5}, {6, 7}, {9}, {10}};
     for (const auto& step : steps) {
         std::string name = "tutorial entry";
         for (std::size_t e : step) name += " " + std::to_string(e);
@@ -387,16 +394,20 @@ struct Counter {
     }
 };
 
-// The mode a gameplay scene is started in: Classic in the city, Highway on the motorway; a scene
-// that is neither is started as Classic, which sets up nothing it lacks.
-int ModeOf(int index) {
-    for (int mode : {1, 2})
-        if (GameplaySceneOf(mode) == index) return mode;
-    return 1;
+// The modes a scene is played in (the motorway's scene holds Highway and the race); a scene no
+// mode plays is started as Classic would be, which sets up nothing it lacks.
+std::vector<int> ModesOf(int index) {
+    std::vector<int> modes;
+    for (int mode : {1, 2, 3})
+        if (GameplaySceneOf(mode) == index) modes.push_back(mode);
+    if (modes.empty()) modes.push_back(1);
+    return modes;
 }
 
-void CheckScene(Counter& counter, const fs::path& file, int buildIndex, const std::vector<glm::vec2>& sizes,
-                const LayoutFonts& fonts, const fs::path& assetRoot) {
+const char* ModeName(int mode) { return mode == 1 ? "Classic" : mode == 2 ? "Highway" : "Multiplayer"; }
+
+void CheckScene(Counter& counter, const fs::path& file, int mode, const std::string& label,
+                const std::vector<glm::vec2>& sizes, const LayoutFonts& fonts, const fs::path& assetRoot) {
     AppContext app(AppContext::InMemory);
     app.GetLog().SetSinks({});
     app.LoadData(assetRoot);
@@ -407,7 +418,7 @@ void CheckScene(Counter& counter, const fs::path& file, int buildIndex, const st
     app.GetPrefs().SetInt("ShowTutorial", 1);
     Engine& engine = app.GetEngine();
     std::string error;
-    ChooseLevel(ModeOf(buildIndex), 1, error);
+    ChooseLevel(mode, 1, error);
     AssetLookup assets = [&app](std::string_view kind, std::string_view name) {
         return app.GetAudio().FindAsset(kind, name);
     };
@@ -427,7 +438,7 @@ void CheckScene(Counter& counter, const fs::path& file, int buildIndex, const st
             std::set<std::string> said;  // a fault of a screen is told once per size
             for (const std::string& line : LayoutFaults(frame, fonts.Fonts()))
                 if (said.insert(line).second)
-                    counter.Report(file.filename().string() + ", " + state.name + ", " + SizeName(size) + ": " + line);
+                    counter.Report(label + ", " + state.name + ", " + SizeName(size) + ": " + line);
         }
     }
 }
@@ -465,7 +476,13 @@ int RunLayoutCheck(const LayoutCheckOptions& options, std::ostream& out) {
             counter.Report(file.string() + ": is not a scene file, so it cannot be laid out");
             continue;
         }
-        CheckScene(counter, file, indexOf(file), sizes, fonts, options.assetRoot);
+        const int index = indexOf(file);
+        const std::vector<int> modes = ModesOf(index);
+        for (int mode : modes) {
+            std::string label = file.filename().string();
+            if (index >= 0 && modes.size() > 1) label += " (" + std::string(ModeName(mode)) + ")";
+            CheckScene(counter, file, mode, label, sizes, fonts, options.assetRoot);
+        }
         ++checked;
     }
     out << checked << " scene file" << (checked == 1 ? "" : "s") << " laid out at " << sizes.size() << " size"
