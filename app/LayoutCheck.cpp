@@ -12,6 +12,7 @@
 #include "app/AppContext.h"
 #include "app/LevelChoice.h"
 #include "platform/controls/DrivingControls.h"
+#include "platform/render/ui/AdOverlay.h"
 #include "platform/render/ui/UiFonts.h"
 #include "platform/render/ui/UiLayout.h"
 #include "platform/render/ui/UiPainter.h"
@@ -112,8 +113,9 @@ bool Holds(const UiFrame& frame, int above, int below) {
 }
 
 struct Seen {
-    int index;
+    int index;  // of its node; -1 for something drawn over the UI (an ad)
     Rect rect;  // where it shows: its box, or for a text the lettering itself
+    std::string name;  // of what is not a node
 };
 
 // The words of a text, in the order they stand.
@@ -132,7 +134,8 @@ std::vector<std::string_view> Words(std::string_view s) {
 
 class FrameCheck {
 public:
-    FrameCheck(const UiFrame& frame, const UiFonts& fonts) : frame_(frame), fonts_(fonts) {}
+    FrameCheck(const UiFrame& frame, const UiFonts& fonts, const std::vector<LayoutOverlay>& over)
+        : frame_(frame), fonts_(fonts), over_(over) {}
 
     std::vector<std::string> Run() {
         const Rect window{{0.0f, 0.0f}, frame_.screenSize};
@@ -148,33 +151,41 @@ public:
             if (Covered(i, shown)) continue;
             if (!inScroll && !Inside(n.screen, window))
                 Fault(PathOf(*n.object) + " at " + Describe(n.screen) + " leaves the window");
-            if (Interactive(*n.object)) controls.push_back({i, shown});
+            if (Interactive(*n.object)) controls.push_back({i, shown, {}});
             if (const Text* t = ShownText(*n.object)) {
                 const Rect ink = CheckText(n, *t);
-                if (!Empty(ink)) texts.push_back({i, Intersect(ink, n.clip)});
+                if (!Empty(ink)) texts.push_back({i, Intersect(ink, n.clip), {}});
             }
+        }
+        for (const LayoutOverlay& o : over_) {
+            if (!Inside(o.rect, window)) Fault(o.name + " at " + Describe(o.rect) + " leaves the window");
+            controls.push_back({-1, o.rect, o.name});
         }
         for (std::size_t a = 0; a < controls.size(); ++a)
             for (std::size_t b = a + 1; b < controls.size(); ++b)
                 if (Unrelated(controls[a].index, controls[b].index) && Overlap(controls[a].rect, controls[b].rect))
-                    Fault(Name(controls[a].index) + " and " + Name(controls[b].index) + " overlap: both take presses at " +
+                    Fault(Name(controls[a]) + " and " + Name(controls[b]) + " overlap: both take presses at " +
                           Describe(Intersect(controls[a].rect, controls[b].rect)));
         for (const Seen& t : texts) {
             for (const Seen& c : controls)
                 if (Unrelated(t.index, c.index) && Overlap(t.rect, c.rect))
-                    Fault("the text of " + Name(t.index) + " is drawn over " + Name(c.index));
+                    Fault("the text of " + Name(t) + " is drawn " + (c.index < 0 ? "under " : "over ") + Name(c));
             for (const Seen& u : texts)
                 if (u.index > t.index && Unrelated(t.index, u.index) && Overlap(t.rect, u.rect))
-                    Fault("the texts of " + Name(t.index) + " and " + Name(u.index) + " are drawn over each other");
+                    Fault("the texts of " + Name(t) + " and " + Name(u) + " are drawn over each other");
         }
         return std::move(faults_);
     }
 
 private:
-    std::string Name(int i) const { return PathOf(*frame_.nodes[static_cast<std::size_t>(i)].object); }
+    std::string Name(const Seen& s) const {
+        return s.index < 0 ? s.name : PathOf(*frame_.nodes[static_cast<std::size_t>(s.index)].object);
+    }
 
     // Neither holds the other: a button's label and the panel a button sits on belong to it.
-    bool Unrelated(int a, int b) const { return !Holds(frame_, a, b) && !Holds(frame_, b, a); }
+    bool Unrelated(int a, int b) const {
+        return a < 0 || b < 0 || (!Holds(frame_, a, b) && !Holds(frame_, b, a));
+    }
 
     // Whole under something drawn later that takes the pointer (a screen's backdrop): a finger
     // cannot reach it there, and what shows of it is dimmed behind.
@@ -224,13 +235,15 @@ private:
 
     const UiFrame& frame_;
     const UiFonts& fonts_;
+    const std::vector<LayoutOverlay>& over_;
     std::vector<std::string> faults_;
 };
 
 }  // namespace
 
-std::vector<std::string> LayoutFaults(const UiFrame& frame, const UiFonts& fonts) {
-    return FrameCheck(frame, fonts).Run();
+std::vector<std::string> LayoutFaults(const UiFrame& frame, const UiFonts& fonts,
+                                      const std::vector<LayoutOverlay>& over) {
+    return FrameCheck(frame, fonts, over).Run();
 }
 
 std::vector<glm::vec2> LayoutSizes() {
@@ -435,8 +448,12 @@ void CheckScene(Counter& counter, const fs::path& file, int mode, const std::str
         Settle(engine);
         for (glm::vec2 size : sizes) {
             const UiFrame frame = LayOutUi(engine, size);
+            std::vector<LayoutOverlay> over;
+            const AdOverlay::Layout ads = AdOverlay(engine).LayOut(size);
+            for (const AdOverlay::Layout::Banner& b : ads.banners)
+                over.push_back({b.rectangle ? "the rectangle banner" : "the banner", b.rect});
             std::set<std::string> said;  // a fault of a screen is told once per size
-            for (const std::string& line : LayoutFaults(frame, fonts.Fonts()))
+            for (const std::string& line : LayoutFaults(frame, fonts.Fonts(), over))
                 if (said.insert(line).second)
                     counter.Report(label + ", " + state.name + ", " + SizeName(size) + ": " + line);
         }

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/ui/RectTransform.h"
+
 struct ImGuiContext;
 
 namespace vt {
@@ -41,8 +43,15 @@ private:
 // whose string does not fit its box at its own size (a word wider than the box, lines taller
 // than it, or lettering the window would have to shrink), and a text drawn over a control or
 // another text it is not part of. What a later backdrop covers whole takes no touch and is
-// looked at no further, and what a scroll view holds is judged inside the view.
-std::vector<std::string> LayoutFaults(const UiFrame& frame, const UiFonts& fonts);
+// looked at no further, and what a scroll view holds is judged inside the view. The ads' banners
+// count as controls over everything.
+// `over` is what the window draws over the UI that takes presses too (the ads' banners).
+struct LayoutOverlay {
+    std::string name;
+    Rect rect;  // pixels, y down
+};
+std::vector<std::string> LayoutFaults(const UiFrame& frame, const UiFonts& fonts,
+                                      const std::vector<LayoutOverlay>& over = {});
 
 // The window sizes every screen is made for: small and large landscape, and one nearly square.
 std::vector<glm::vec2> LayoutSizes();

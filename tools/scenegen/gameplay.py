@@ -58,10 +58,10 @@ def build_canvas(scene_kind):
     # ---------------------------------------------------------------- the driving screen
     gp = ui.panel(c, "GamePlayPanel", active=True, color=None)
     h.GamePlayPanel = gp
-    h.TimerText = ui.group(gp, "TimerText", pos=(0, -60), size=(260, 80), anchor=ui.TOP)
+    h.TimerText = ui.group(gp, "TimerText", pos=(0, -140), size=(260, 80), anchor=ui.TOP)
     ui.image(h.TimerText, "Backdrop", size=(260, 80), color=ui.GREY)
     h.crntTime = ui.text(h.TimerText, "crntTime", "00:00", size=(240, 70), font=44)
-    cash = ui.group(gp, "Cash", pos=(-290, -60), size=(320, 70), anchor=ui.TOP_RIGHT)
+    cash = ui.group(gp, "Cash", pos=(-200, -140), size=(320, 60), anchor=ui.TOP_RIGHT)
     ui.image(cash, "CashIcon", pos=(-130, 0), size=(56, 56), color=ui.YELLOW, sprite="cash")
     h.TotalScore = ui.text(cash, "TotalScore", "0", pos=(30, 0), size=(240, 60), font=36, align="MiddleLeft")
     lvl = ui.group(gp, "Level", pos=(180, -60), size=(300, 70), anchor=ui.TOP_LEFT)
@@ -79,7 +79,7 @@ def build_canvas(scene_kind):
                                       pos=(0, 140), active=False)
     h.RobbersAlert = ui.text(gp, "RobbersAlert", "Robbers are coming! Keep driving!", pos=(0, 260),
                              color=ui.RED, font=40, active=False)
-    h.checkpointBg = ui.image(gp, "checkpointBg", pos=(-220, -145), size=(320, 60), anchor=ui.TOP_RIGHT,
+    h.checkpointBg = ui.image(gp, "checkpointBg", pos=(-200, -210), size=(320, 60), anchor=ui.TOP_RIGHT,
                               color=ui.GREY, active=False)
     ui.text(h.checkpointBg, "Caption", "Checkposts: 5", size=(300, 50), font=28)
     h.CoinsTaskCompleteMsg = ui.text(gp, "CoinsTaskCompleteMsg", "Coins collected! Go to the terminal.",
@@ -95,50 +95,50 @@ def build_canvas(scene_kind):
                           for name, label in (("Three", "3"), ("Two", "2"), ("One", "1"), ("Go", "GO!"))]
     h.PauseBtn = ui.button(gp, "PauseBtn", "II", pos=(-70, -60), size=(90, 90), anchor=ui.TOP_RIGHT,
                            on_click=[gm("OnClickPause")])
-    h.RespawnBtn = ui.button(gp, "RespawnBtn", "Respawn", pos=(-140, -215), size=(200, 60), anchor=ui.TOP_RIGHT,
+    h.RespawnBtn = ui.button(gp, "RespawnBtn", "Respawn", pos=(-435, -280), size=(150, 60), anchor=ui.TOP_RIGHT,
                              on_click=[gm("PlayerRespawn")])
-    ui.button(gp, "ResetBtn", "Reset", pos=(-140, -285), size=(200, 60), anchor=ui.TOP_RIGHT,
+    ui.button(gp, "ResetBtn", "Reset", pos=(-275, -280), size=(150, 60), anchor=ui.TOP_RIGHT,
               on_click=[gm("ResetBus")])
     h.CameraButtons = [
-        ui.button(gp, "CameraBtn", "Camera", pos=(-140, -355), size=(200, 60), anchor=ui.TOP_RIGHT),
-        ui.button(gp, "CameraBtnBus", "Camera", pos=(-140, -355), size=(200, 60), anchor=ui.TOP_RIGHT),
+        ui.button(gp, "CameraBtn", "Camera", pos=(-115, -280), size=(150, 60), anchor=ui.TOP_RIGHT),
+        ui.button(gp, "CameraBtnBus", "Camera", pos=(-115, -280), size=(150, 60), anchor=ui.TOP_RIGHT),
     ]
     h.InteriorImage = gp.add(ui.stretch(Node("InteriorImage")))
     h.InteriorImage.comp("Image", color=[1, 1, 1, 0.6], sprite="interior", raycastTarget=False)
     # The parking indicator: a frame with the bar that fills while the bus stands in a bay. The
     # terminal of a collection level hides the bar alone when the task is still to do.
-    h.ParkingSprite = ui.image(gp, "ParkingSprite", pos=(0, -190), size=(400, 40), anchor=ui.TOP, color=ui.GREY,
+    h.ParkingSprite = ui.image(gp, "ParkingSprite", pos=(0, -265), size=(400, 40), anchor=ui.TOP, color=ui.GREY,
                                active=False)
     h.ParkingImage = ui.image(h.ParkingSprite, "Fill", size=(400, 40), color=ui.GREEN, sprite="parking",
                               fillMethod="Horizontal", fillAmount=0)
-    h.GearSprite = ui.image(gp, "GearSprite", pos=(-200, 430), size=(80, 80), anchor=ui.BOTTOM_RIGHT, sprite="gear_d")
+    h.GearSprite = ui.image(gp, "GearSprite", pos=(-200, 400), size=(80, 80), anchor=ui.BOTTOM_RIGHT, sprite="gear_d")
     h.RefuelCompleted = ui.text(gp, "RefuelCompleted", "Refuel completed!", pos=(0, 200), color=ui.GREEN,
                                 active=False)
     h.enginePanel = ui.text(gp, "enginePanel", "Press the engine button to start the bus.", pos=(0, -190),
                             size=(640, 100), font=30, active=False)
-    h.UItoHide = ui.group(gp, "UItoHide", pos=(0, -135), size=(600, 50), anchor=ui.TOP)
+    h.UItoHide = ui.group(gp, "UItoHide", pos=(0, -212), size=(600, 50), anchor=ui.TOP)
     ui.text(h.UItoHide, "Hint", "Follow the arrow to the next stop.", size=(600, 50), font=28)
-    h.PositionDisplay = ui.text(gp, "PositionDisplay", "1st", pos=(-220, -60), size=(140, 70), anchor=ui.TOP,
+    h.PositionDisplay = ui.text(gp, "PositionDisplay", "1st", pos=(-220, -140), size=(140, 70), anchor=ui.TOP,
                                 font=40)
     if scene_kind != "kestrune":
         h.PositionDisplay.active = False
 
     # The task display of the bus trigger rules.
-    main_bg = ui.image(gp, "MainBG", pos=(0, -265), size=(700, 90), anchor=ui.TOP, color=ui.GREY, active=False)
+    main_bg = ui.image(gp, "MainBG", pos=(0, -365), size=(520, 90), anchor=ui.TOP, color=ui.GREY, active=False)
     h.MainBG = main_bg
-    h.TimerBG = ui.image(main_bg, "TimerBG", pos=(-240, 0), size=(200, 80), color=ui.GREY, active=False)
-    ui.text(h.TimerBG, "Caption", "Time left", size=(190, 70), font=26)
-    h.CoinsBG = ui.image(main_bg, "CoinsBG", pos=(0, 0), size=(200, 80), color=ui.GREY, active=False)
-    h.coinsCountText = ui.text(h.CoinsBG, "coinsCountText", "0", size=(190, 70), font=32)
-    h.CashBg = ui.image(main_bg, "CashBg", pos=(0, 0), size=(200, 80), color=ui.GREY, active=False)
-    h.CashCountText = ui.text(h.CashBg, "CashCountText", "0", size=(190, 70), font=32)
-    h.CheckpointsCounterObj = ui.image(main_bg, "CheckpointsCounterObj", pos=(240, 0), size=(200, 80),
+    h.TimerBG = ui.image(main_bg, "TimerBG", pos=(-175, 0), size=(160, 80), color=ui.GREY, active=False)
+    ui.text(h.TimerBG, "Caption", "Time left", size=(150, 70), font=26)
+    h.CoinsBG = ui.image(main_bg, "CoinsBG", pos=(0, 0), size=(160, 80), color=ui.GREY, active=False)
+    h.coinsCountText = ui.text(h.CoinsBG, "coinsCountText", "0", size=(150, 70), font=32)
+    h.CashBg = ui.image(main_bg, "CashBg", pos=(0, 0), size=(160, 80), color=ui.GREY, active=False)
+    h.CashCountText = ui.text(h.CashBg, "CashCountText", "0", size=(150, 70), font=32)
+    h.CheckpointsCounterObj = ui.image(main_bg, "CheckpointsCounterObj", pos=(175, 0), size=(160, 80),
                                        color=ui.GREY, active=False)
-    h.CheckpointsCounter = ui.text(h.CheckpointsCounterObj, "CheckpointsCounter", "0", size=(190, 70), font=32)
-    h.HealthBar = ui.image(main_bg, "HealthBar", pos=(240, 0), size=(220, 40), color=ui.BLACK, active=False)
-    h.HealthBarforBus = ui.image(h.HealthBar, "HealthBarforBus", size=(210, 30), color=ui.RED, sprite="health",
+    h.CheckpointsCounter = ui.text(h.CheckpointsCounterObj, "CheckpointsCounter", "0", size=(150, 70), font=32)
+    h.HealthBar = ui.image(main_bg, "HealthBar", pos=(175, 0), size=(160, 40), color=ui.BLACK, active=False)
+    h.HealthBarforBus = ui.image(h.HealthBar, "HealthBarforBus", size=(150, 30), color=ui.RED, sprite="health",
                                  fillMethod="Horizontal", fillAmount=1)
-    h.HeathlBar2 = ui.image(main_bg, "HeathlBar2", pos=(240, -50), size=(220, 20), color=ui.RED, active=False)
+    h.HeathlBar2 = ui.image(main_bg, "HeathlBar2", pos=(175, -50), size=(160, 20), color=ui.RED, active=False)
     h.ShowCashDeductParent = ui.image(gp, "ShowCashDeductParent", pos=(0, 120), size=(900, 90), color=ui.DIM,
                                       active=False)
     h.showCashDeductText = ui.text(h.ShowCashDeductParent, "showCashDeductText", "", size=(880, 80), font=30)
@@ -187,16 +187,16 @@ def build_canvas(scene_kind):
                 anchorMax=[0, 0.5], pivot=[0, 0.5])
     h.controlHolder = holder
     h.gameplayControlTargetImages = scheme_buttons(holder, with_selector=True)
-    h.AutoDriveBtn = ui.button(grp, "AutoDriveBtn", "Auto", pos=(-140, -425), size=(200, 60), anchor=ui.TOP_RIGHT,
+    h.AutoDriveBtn = ui.button(grp, "AutoDriveBtn", "Auto", pos=(-140, -350), size=(200, 60), anchor=ui.TOP_RIGHT,
                                on_click=[gm("ButtonsControl", "manual")], active=False)
-    h.ManualDriveBtn = ui.button(grp, "ManualDriveBtn", "Manual", pos=(-140, -425), size=(200, 60),
+    h.ManualDriveBtn = ui.button(grp, "ManualDriveBtn", "Manual", pos=(-140, -350), size=(200, 60),
                                  anchor=ui.TOP_RIGHT, on_click=[gm("ButtonsControl", "auto")], active=False)
     # No target: the first visible vehicle, which is the player's (their buses come before the
     # opponents in the scene), whichever of the six was chosen.
-    h.engineBtn = ui.button(grp, "engineBtn", "Engine", pos=(-470, 430), size=(130, 120), anchor=ui.BOTTOM_RIGHT,
+    h.engineBtn = ui.button(grp, "engineBtn", "Engine", pos=(-470, 400), size=(130, 120), anchor=ui.BOTTOM_RIGHT,
                             on_click=[ui.handler("VehicleController.StartEngine"), gm("DisAbletutorial")],
                             active=False)
-    h.gareButton = ui.button(grp, "gareButton", "R", pos=(-330, 430), size=(100, 100), anchor=ui.BOTTOM_RIGHT,
+    h.gareButton = ui.button(grp, "gareButton", "R", pos=(-330, 400), size=(100, 100), anchor=ui.BOTTOM_RIGHT,
                              on_click=[gm("SetGearValuetoReverse")])
 
     # The first-play tutorial: a banner over the driving screen between the gauges and the buttons
@@ -238,36 +238,36 @@ def build_canvas(scene_kind):
 
     p = ui.panel(c, "PausePanel")
     h.PausePanel = p
-    ui.text(p, "Title", "Paused", size=(1100, 100), pos=(0, 380), font=72)
-    ui.button(p, "Resume", "Resume", pos=(0, 220), on_click=[gm("OnClickResume")])
-    ui.button(p, "Restart", "Restart", pos=(0, 110), on_click=[gm("OnClickRestart")])
-    ui.button(p, "Home", "Home", pos=(0, 0), on_click=[gm("OnClickHome")])
-    h.AudioSlider = ui.slider(p, "AudioSlider", "Music", (0, -120), gm("Volume_Controller"), SLIDER_MIN)
-    h.SoundsSlider = ui.slider(p, "SoundsSlider", "Sounds", (0, -200), gm("Sounds_Controller"), SLIDER_MIN)
-    pc = ui.group(p, "Controls", pos=(0, -330), size=(700, 120))
+    ui.text(p, "Title", "Paused", size=(1100, 100), pos=(0, 440), font=72)
+    ui.button(p, "Resume", "Resume", pos=(0, 310), on_click=[gm("OnClickResume")])
+    ui.button(p, "Restart", "Restart", pos=(0, 200), on_click=[gm("OnClickRestart")])
+    ui.button(p, "Home", "Home", pos=(0, 90), on_click=[gm("OnClickHome")])
+    h.AudioSlider = ui.slider(p, "AudioSlider", "Music", (0, -10), gm("Volume_Controller"), SLIDER_MIN)
+    h.SoundsSlider = ui.slider(p, "SoundsSlider", "Sounds", (0, -80), gm("Sounds_Controller"), SLIDER_MIN)
+    pc = ui.group(p, "Controls", pos=(0, -180), size=(700, 100))
     h.pauseControlTargetImages = scheme_buttons(pc, with_selector=False)
 
     lc = ui.panel(c, "levelCompletePanel")
     h.levelCompletePanel = lc
-    ui.text(lc, "Title", "Level Complete!", size=(1100, 100), pos=(0, 380), font=72, color=ui.YELLOW)
-    ui.text(lc, "RewardCaption", "Reward", pos=(-160, 250), size=(300, 60))
-    h.AcievedScore = ui.text(lc, "AcievedScore", "0", pos=(160, 250), size=(300, 60), font=44)
-    h.EarlyArrivalTimeObj = ui.group(lc, "EarlyArrivalTimeObj", pos=(0, 170), size=(700, 60), active=False)
+    ui.text(lc, "Title", "Level Complete!", size=(1100, 100), pos=(0, 440), font=72, color=ui.YELLOW)
+    ui.text(lc, "RewardCaption", "Reward", pos=(-160, 330), size=(300, 60))
+    h.AcievedScore = ui.text(lc, "AcievedScore", "0", pos=(160, 330), size=(300, 60), font=44)
+    h.EarlyArrivalTimeObj = ui.group(lc, "EarlyArrivalTimeObj", pos=(0, 260), size=(700, 60), active=False)
     ui.text(h.EarlyArrivalTimeObj, "Caption", "Time left", pos=(-160, 0), size=(300, 60))
     h.ArrivalTimeText = ui.text(h.EarlyArrivalTimeObj, "ArrivalTimeText", "00:00", pos=(160, 0), size=(300, 60))
-    h.TotalTimeObj = ui.text(lc, "TotalTimeObj", "Total time 05:00", pos=(0, 110), active=False)
+    h.TotalTimeObj = ui.text(lc, "TotalTimeObj", "Total time 05:00", pos=(0, 195), active=False)
     # The end stand's late-arrival fine of Classic 4, shown at the win: it reads beside the reward it cut.
-    h.LateArrivalfineText = ui.text(lc, "LateArrivalfineText", "Late arrival! Your reward is cut.", pos=(0, 180),
+    h.LateArrivalfineText = ui.text(lc, "LateArrivalfineText", "Late arrival! Your reward is cut.", pos=(0, 260),
                                     color=ui.RED, active=False)
-    ui.button(lc, "Next", "Next", pos=(300, -300), on_click=[gm("OnClickNext")])
-    ui.button(lc, "Restart", "Restart", pos=(0, -300), on_click=[gm("OnClickRestart")])
-    ui.button(lc, "Home", "Home", pos=(-300, -300), on_click=[gm("OnClickHome")])
-    free = ui.button(lc, "FreeCash", "Free cash (video)", pos=(0, -120), size=(420, 90),
+    ui.button(lc, "Next", "Next", pos=(290, -120), on_click=[gm("OnClickNext")])
+    ui.button(lc, "Restart", "Restart", pos=(0, -120), on_click=[gm("OnClickRestart")])
+    ui.button(lc, "Home", "Home", pos=(-290, -120), on_click=[gm("OnClickHome")])
+    free = ui.button(lc, "FreeCash", "Free cash (video)", pos=(0, 40), size=(420, 90),
                      on_click=[gm("WatchVideoToGiveCash")])
     h.loadingTextComplete = ui.text(free, "loadingTextComplete", "", pos=(0, -70), size=(400, 50), font=26)
-    h.loadingTextComplete1 = ui.text(lc, "loadingTextComplete1", "1000 cash added!", pos=(0, -20),
+    h.loadingTextComplete1 = ui.text(lc, "loadingTextComplete1", "1000 cash added!", pos=(0, 130),
                                      color=ui.GREEN, active=False)
-    ui.button(lc, "Rate", "Rate us", pos=(0, -420), size=(220, 80), on_click=[gm("OnClickRateUs")])
+    ui.button(lc, "Rate", "Rate us", pos=(0, -210), size=(200, 60), on_click=[gm("OnClickRateUs")])
 
     rw = ui.panel(c, "RewardPanel")
     h.RewardPanel = rw
@@ -276,17 +276,17 @@ def build_canvas(scene_kind):
 
     lf = ui.panel(c, "levelFailedPanel")
     h.levelFailedPanel = lf
-    ui.text(lf, "Title", "Level Failed", size=(1100, 100), pos=(0, 380), font=72, color=ui.RED)
-    ui.button(lf, "Restart", "Restart", pos=(-160, 220), on_click=[gm("OnClickRestart")])
-    ui.button(lf, "Home", "Home", pos=(160, 220), on_click=[gm("OnClickHome")])
-    skip = ui.button(lf, "SkipLevel", "Skip level (video)", pos=(0, 90), size=(420, 90),
+    ui.text(lf, "Title", "Level Failed", size=(1100, 100), pos=(0, 440), font=72, color=ui.RED)
+    ui.button(lf, "Restart", "Restart", pos=(-160, 320), on_click=[gm("OnClickRestart")])
+    ui.button(lf, "Home", "Home", pos=(160, 320), on_click=[gm("OnClickHome")])
+    skip = ui.button(lf, "SkipLevel", "Skip level (video)", pos=(0, 210), size=(420, 90),
                      on_click=[gm("WatchVideoToUnlockLvl")])
     h.loadingVideotextToNext = ui.text(skip, "loadingVideotextToNext", "", pos=(0, -70), size=(400, 50), font=26)
-    h.AudioSliderFailPanel = ui.slider(lf, "AudioSliderFailPanel", "Music", (0, -100), gm("Volume_Controller"),
+    h.AudioSliderFailPanel = ui.slider(lf, "AudioSliderFailPanel", "Music", (0, 60), gm("Volume_Controller"),
                                        SLIDER_MIN)
-    h.SoundsSliderFailPanel = ui.slider(lf, "SoundsSliderFailPanel", "Sounds", (0, -180), gm("Sounds_Controller"),
+    h.SoundsSliderFailPanel = ui.slider(lf, "SoundsSliderFailPanel", "Sounds", (0, -10), gm("Sounds_Controller"),
                                         SLIDER_MIN)
-    fc = ui.group(lf, "Controls", pos=(0, -320), size=(700, 120))
+    fc = ui.group(lf, "Controls", pos=(0, -150), size=(700, 100))
     h.FailControlTargetImages = scheme_buttons(fc, with_selector=False)
 
     lo = ui.panel(c, "loadingPanel", color=ui.BLACK)
