@@ -3,6 +3,7 @@
 #include "platform/runtime/Reflection.h"
 #include "presentation/BarrierLift.h"
 #include "presentation/FinishCam.h"
+#include "presentation/GearDisplay.h"
 #include "presentation/SmoothFollow.h"
 
 namespace vt {
@@ -21,6 +22,11 @@ void RegisterPresentationTypes(TypeRegistry& types) {
         .Field("heightDamping", &SmoothFollow::heightDamping).Range(0, 1e3)
         .Operation("find_target", &SmoothFollow::find_target);
     types.Add<FinishCam>("FinishCam");
+    types.Add<GearDisplay>("GearDisplay")
+        .Field("gearImage", &GearDisplay::gearImage)
+        .Field("speedText", &GearDisplay::speedText)
+        .Field("gearSprites", &GearDisplay::gearSprites)
+        .Field("standingSpeed", &GearDisplay::standingSpeed).Range(0, 100);
     types.Add<BarrierLift>("BarrierLift").Field("liftDegrees", &BarrierLift::liftDegrees).Range(-180, 180);
 }
 

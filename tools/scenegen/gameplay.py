@@ -111,7 +111,12 @@ def build_canvas(scene_kind):
                                active=False)
     h.ParkingImage = ui.image(h.ParkingSprite, "Fill", size=(400, 40), color=ui.GREEN, sprite="parking",
                               fillMethod="Horizontal", fillAmount=0)
-    h.GearSprite = ui.image(gp, "GearSprite", pos=(-200, 400), size=(80, 80), anchor=ui.BOTTOM_RIGHT, sprite="gear_d")
+    h.GearSprite = ui.image(gp, "GearSprite", pos=(-200, 400), size=(80, 80), anchor=ui.BOTTOM_RIGHT, sprite="gear_n",
+                            touch=False)
+    # The speed and the gear as the bus really moves, over the reverse button and the pedals.
+    speedometer = ui.text(gp, "Speedometer", "0 km/h", pos=(-200, 480), size=(150, 44), anchor=ui.BOTTOM_RIGHT,
+                          font=30)
+    speedometer.comp("GearDisplay", gearImage=h.GearSprite, speedText=speedometer)
     h.RefuelCompleted = ui.text(gp, "RefuelCompleted", "Refuel completed!", pos=(0, 200), color=ui.GREEN,
                                 active=False)
     h.enginePanel = ui.text(gp, "enginePanel", "Press the engine button to start the bus.", pos=(0, -190),
