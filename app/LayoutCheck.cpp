@@ -257,6 +257,9 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 // Long enough for a screen's slides and fades to settle and a routine's first steps to run.
 constexpr int kSettleFrames = 30;
+// How long a level's opening (a race's fly-by and countdown) plays before the screens are gone
+// through.
+constexpr int kOpeningFrames = 15 * 60;
 
 void Settle(Engine& engine) {
     for (int i = 0; i < kSettleFrames; ++i) engine.Frame(kStep);
@@ -301,8 +304,13 @@ std::vector<State> SessionStates(Engine& engine, GameManagerU& gm) {
         }
     };
     std::vector<State> states;
-    states.push_back({"the level description", [] {}});
-    states.push_back({"driving", [=, &engine, &gm] { hideSessionPopUps(); driving(); }});
+    states.push_back({"as the level opens", [] {}});
+    states.push_back({"driving", [=, &engine, &gm] {
+        // A race opens on its countdown: it has run out by the time the driving screen is judged.
+        for (int i = 0; i < kOpeningFrames; ++i) engine.Frame(kStep);
+        hideSessionPopUps();
+        driving();
+    }});
     states.push_back({"driving with the task display", [&gm] {
         if (PassengerTrigger* p = PassengerTrigger::instance.Get()) {
             for (const Handle<GameObject>* o : {&p->MainBG, &p->TimerBG, &p->CoinsBG, &p->CheckpointsCounterObj})

@@ -219,15 +219,16 @@ def build_canvas(scene_kind):
     # each pair takes the upper line, its companion the lower, so they never print over each other.
     lower = {3, 5, 7, 8, 9}
     h.TutorialObjects = []
+    # Each entry spans the banner, two lines at most; Next and Skip share the row under them.
     for k, s in enumerate(texts.TUTORIAL):
         step = tp.add(Node(f"Step{k}", active=False))
-        step.comp("RectTransform", anchoredPosition=[-110, -32 if k in lower else 34], sizeDelta=[-240, 60],
+        step.comp("RectTransform", anchoredPosition=[0, 0 if k in lower else 46], sizeDelta=[-40, 46],
                   anchorMin=[0, 0.5], anchorMax=[1, 0.5])
-        step.comp("Text", text=s, fontSize=22, color=ui.WHITE, alignment="MiddleCenter")
+        step.comp("Text", text=s, fontSize=20, color=ui.WHITE, alignment="MiddleCenter")
         h.TutorialObjects.append(step)
-    ui.text(tp, "NextLabel", "Next >", pos=(-110, -35), size=(200, 50), anchor=ui.TOP_RIGHT, font=28,
+    ui.text(tp, "NextLabel", "Next >", pos=(110, 24), size=(200, 40), anchor=ui.BOTTOM_LEFT, font=24,
             color=ui.YELLOW)
-    ui.button(tp, "Skip", "Skip", pos=(-110, 38), size=(200, 60), anchor=ui.BOTTOM_RIGHT, on_click=[gm("DisAbletutorial")])
+    ui.button(tp, "Skip", "Skip", pos=(-110, 25), size=(200, 44), anchor=ui.BOTTOM_RIGHT, on_click=[gm("DisAbletutorial")])
     # Just past the banner's left end, pointing at the map beside it.
     h.MapArrowPointer = ui.image(tp, "MapArrowPointer", pos=(-50, 0), size=(100, 100), anchor=ui.LEFT,
                                  color=ui.YELLOW, sprite="arrow_left", active=False, touch=False)
