@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "app/AppContext.h"
 #include "app/Check.h"
 #include "app/Demo.h"
+#include "app/LayoutCheck.h"
 #include "app/LevelChoice.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowApp.h"
@@ -50,6 +52,24 @@ bool ParseMode(const std::string& name, int& mode) {
 
 // The game's data: clips, mixers, service ids, the scene build list. Problems are logged.
 void LoadGameAssets(vt::AppContext& app) { app.LoadAssets(SceneDir().parent_path()); }
+
+// "1280x720" as a window size, 1 to 16384 pixels each way; nothing for anything else.
+std::optional<glm::vec2> WindowSize(const std::string& text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    int w = 0, h = 0;
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto [wEnd, wErr] = std::from_chars(b, b + x, w);
+    auto [hEnd, hErr] = std::from_chars(b + x + 1, e, h);
+    if (wErr != std::errc() || hErr != std::errc() || wEnd != b + x || hEnd != e) return std::nullopt;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return std::nullopt;
+    return glm::vec2(static_cast<float>(w), static_cast<float>(h));
+}
+
+std::string SizeRule(const std::string& value) {
+    return "a window size WIDTHxHEIGHT of 1 to 16384 pixels each way, not \"" + value + "\"";
+}
 
 bool OffscreenVideo() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -127,6 +147,9 @@ int ListPrefs(vt::Prefs& prefs, const std::string& key) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each line out whole: the log's lines go to stderr as they happen, and whoever reads both
+    // (a terminal, a test) must not find one cut into the middle of the other.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     CLI::App cli{"Vantrell: drive a coach bus through the city and along the highways."};
     cli.set_version_flag("--version", std::string("vantrell ") + VANTRELL_VERSION);
     std::string prefsPath;
@@ -153,6 +176,15 @@ int main(int argc, char** argv) {
     std::string checkAssets;
     checkCmd->add_option("FILE", checkFiles, "scene files (default: every scene of the game)");
     checkCmd->add_option("--assets", checkAssets, "the asset folder the scenes draw on (default: the game's)");
+    bool checkLayout = false;
+    std::vector<std::string> checkSizes;
+    checkCmd->add_flag("--layout", checkLayout,
+                       "lay out every screen of the scenes at each window size: controls that overlap, what leaves the "
+                       "window, texts that do not fit");
+    auto* checkSizeOption =
+        checkCmd->add_option("--size", checkSizes, "with --layout, a window size WIDTHxHEIGHT (default: 800x600, "
+                                                   "1280x720, 1920x1080, 3840x2160 and 1080x1350)")
+            ->check([](const std::string& value) { return WindowSize(value) ? std::string() : SizeRule(value); });
 
     // With no subcommand: the game in a window.
     std::string modeName = "classic";
@@ -230,6 +262,17 @@ int main(int argc, char** argv) {
     if (*checkCmd) {
         if (!prefsPath.empty()) {
             std::cout << "vantrell: check reads and writes no preferences; leave out --prefs\n";
+            return 1;
+        }
+        const std::filesystem::path assetRoot =
+            checkAssets.empty() ? SceneDir().parent_path() : std::filesystem::path(checkAssets);
+        if (checkLayout) {
+            vt::LayoutCheckOptions layout{assetRoot, std::vector<std::filesystem::path>(checkFiles.begin(), checkFiles.end()), {}};
+            for (const std::string& size : checkSizes) layout.sizes.push_back(*WindowSize(size));
+            return vt::RunLayoutCheck(layout, std::cout);
+        }
+        if (checkSizeOption->count() > 0) {
+            std::cout << "vantrell: --size is for --layout; add --layout or leave it out\n";
             return 1;
         }
         vt::CheckOptions check{checkAssets.empty() ? SceneDir().parent_path() : std::filesystem::path(checkAssets),

@@ -11,6 +11,7 @@
 #include "presentation/MusicHandler.h"
 #include "presentation/Rotators.h"
 #include "presentation/SceneEffects.h"
+#include "presentation/GearDisplay.h"
 #include "presentation/SmoothFollow.h"
 #include "presentation/SoundController.h"
 #include "presentation/StartingCamAnimationHandler.h"
@@ -32,6 +33,11 @@ void RegisterPresentationTypes(TypeRegistry& types, StaticFields& statics) {
         .Field("heightDamping", &SmoothFollow::heightDamping).Range(0, 1e3)
         .Operation("find_target", &SmoothFollow::find_target);
     types.Add<FinishCam>("FinishCam");
+    types.Add<GearDisplay>("GearDisplay")
+        .Field("gearImage", &GearDisplay::gearImage)
+        .Field("speedText", &GearDisplay::speedText)
+        .Field("gearSprites", &GearDisplay::gearSprites)
+        .Field("standingSpeed", &GearDisplay::standingSpeed).Range(0, 100);
     types.Add<BarrierLift>("BarrierLift").Field("liftDegrees", &BarrierLift::liftDegrees).Range(-180, 180);
     RegisterCameraTypes(types, statics);
     RegisterSoundTypes(types);

@@ -1,5 +1,7 @@
 #include "platform/render/DebugOverlay.h"
 
+#include <algorithm>
+
 #include <imgui.h>
 
 namespace vt {
@@ -20,12 +22,22 @@ double DebugOverlay::AverageFrameSeconds() const {
 GraphicsQuality DebugOverlay::Draw(const SceneRenderer::Stats& stats, std::size_t objectCount,
                                    GraphicsQuality quality) {
     if (!visible_) return quality;
-    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_Always);
+    // The corners and the top of the window hold the game's gauges, buttons, map and pedals. In a
+    // landscape window the middle of the bottom edge, between the steering and the pedals, is road
+    // under the bus; a window taller than wide keeps its controls at the very bottom and has the
+    // road free down its left side, below the map. Its lettering grows and shrinks with the window
+    // so that it fits the gap between the controls.
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const bool portrait = display.y > display.x;
+    if (portrait) ImGui::SetNextWindowPos(ImVec2(8.0f, display.y * 0.58f), ImGuiCond_Always, ImVec2(0.0f, 0.5f));
+    else ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y - 8.0f), ImGuiCond_Always, ImVec2(0.5f, 1.0f));
+    const float fontScale = std::clamp(std::min(display.x / 1150.0f, display.y / 700.0f), 0.6f, 2.0f);
     ImGui::SetNextWindowBgAlpha(0.7f);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                                    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove;
     if (ImGui::Begin("##vantrell-overlay", nullptr, flags)) {
+        ImGui::SetWindowFontScale(fontScale);
         const double avg = AverageFrameSeconds();
         ImGui::Text("frame %.2f ms   %.0f FPS", avg * 1000.0, avg > 0.0 ? 1.0 / avg : 0.0);
         // The UI's are those of the frame before: this one's are not made yet.
@@ -34,8 +46,9 @@ GraphicsQuality DebugOverlay::Draw(const SceneRenderer::Stats& stats, std::size_
             for (int i = 0; i < ui->CmdListsCount; ++i) uiCalls += ui->CmdLists[i]->CmdBuffer.Size;
         ImGui::Text("draw calls %d (scene %d, UI %d)", stats.drawCalls + uiCalls, stats.drawCalls, uiCalls);
         ImGui::Text("objects %zu   meshes %d (%d still)", objectCount, stats.meshesListed, stats.meshesStill);
-        ImGui::Text("drawn: %d still, %d moving, %d triangles; %d hidden behind %d occluders", stats.stillDrawn,
-                    stats.movingDrawn, stats.triangles, stats.meshesHidden, stats.occluders);
+        // Short lines keep the panel narrow enough for the gap between the driving controls.
+        ImGui::Text("drawn: %d still, %d moving, %d triangles", stats.stillDrawn, stats.movingDrawn, stats.triangles);
+        ImGui::Text("%d hidden behind %d occluders", stats.meshesHidden, stats.occluders);
         int q = static_cast<int>(quality);
         ImGui::TextUnformatted("quality");
         ImGui::SameLine();

@@ -62,10 +62,10 @@ def build_canvas(scene_kind):
     # ---------------------------------------------------------------- the driving screen
     gp = ui.panel(c, "GamePlayPanel", active=True, color=None)
     h.GamePlayPanel = gp
-    h.TimerText = ui.group(gp, "TimerText", pos=(0, -110), size=(260, 80), anchor=ui.TOP)
+    h.TimerText = ui.group(gp, "TimerText", pos=(0, -140), size=(260, 80), anchor=ui.TOP)
     ui.image(h.TimerText, "Backdrop", size=(260, 80), color=ui.GREY)
     h.crntTime = ui.text(h.TimerText, "crntTime", "00:00", size=(240, 70), font=44)
-    cash = ui.group(gp, "Cash", pos=(-220, -60), size=(320, 70), anchor=ui.TOP_RIGHT)
+    cash = ui.group(gp, "Cash", pos=(-200, -140), size=(320, 60), anchor=ui.TOP_RIGHT)
     ui.image(cash, "CashIcon", pos=(-130, 0), size=(56, 56), color=ui.YELLOW, sprite="cash")
     h.TotalScore = ui.text(cash, "TotalScore", "0", pos=(30, 0), size=(240, 60), font=36, align="MiddleLeft")
     lvl = ui.group(gp, "Level", pos=(180, -60), size=(300, 70), anchor=ui.TOP_LEFT)
@@ -75,7 +75,7 @@ def build_canvas(scene_kind):
     ui.image(fuel, "Frame", size=(300, 40), color=ui.BLACK)
     h.fuelImage = ui.image(fuel, "fuelImage", size=(290, 30), color=ui.GREEN, sprite="fuel",
                            fillMethod="Horizontal", fillAmount=1)
-    h.watchVideoBtn = ui.button(gp, "watchVideoBtn", "Refuel (video)", pos=(180, -220), size=(300, 70),
+    h.watchVideoBtn = ui.button(gp, "watchVideoBtn", "Refuel (video)", pos=(180, -205), size=(300, 70),
                                 anchor=ui.TOP_LEFT, on_click=[gm("WatchVideo2")], active=False)
     h.RefuelText = ui.text(gp, "RefuelText", "Fuel is low! Refuel at a fuel station.", pos=(0, 200),
                            color=ui.RED, active=False)
@@ -83,7 +83,7 @@ def build_canvas(scene_kind):
                                       pos=(0, 140), active=False)
     h.RobbersAlert = ui.text(gp, "RobbersAlert", "Robbers are coming! Keep driving!", pos=(0, 260),
                              color=ui.RED, font=40, active=False)
-    h.checkpointBg = ui.image(gp, "checkpointBg", pos=(-220, -150), size=(320, 60), anchor=ui.TOP_RIGHT,
+    h.checkpointBg = ui.image(gp, "checkpointBg", pos=(-200, -210), size=(320, 60), anchor=ui.TOP_RIGHT,
                               color=ui.GREY, active=False)
     ui.text(h.checkpointBg, "Caption", "Checkposts: 5", size=(300, 50), font=28)
     h.CoinsTaskCompleteMsg = ui.text(gp, "CoinsTaskCompleteMsg", "Coins collected! Go to the terminal.",
@@ -99,51 +99,56 @@ def build_canvas(scene_kind):
                           for name, label in (("Three", "3"), ("Two", "2"), ("One", "1"), ("Go", "GO!"))]
     h.PauseBtn = ui.button(gp, "PauseBtn", "II", pos=(-70, -60), size=(90, 90), anchor=ui.TOP_RIGHT,
                            on_click=[gm("OnClickPause")])
-    h.RespawnBtn = ui.button(gp, "RespawnBtn", "Respawn", pos=(-140, -260), size=(200, 70), anchor=ui.TOP_RIGHT,
+    h.RespawnBtn = ui.button(gp, "RespawnBtn", "Respawn", pos=(-435, -280), size=(150, 60), anchor=ui.TOP_RIGHT,
                              on_click=[gm("PlayerRespawn")])
-    ui.button(gp, "ResetBtn", "Reset", pos=(-140, -340), size=(200, 70), anchor=ui.TOP_RIGHT,
+    ui.button(gp, "ResetBtn", "Reset", pos=(-275, -280), size=(150, 60), anchor=ui.TOP_RIGHT,
               on_click=[gm("ResetBus")])
     h.CameraButtons = [
-        ui.button(gp, "CameraBtn", "Camera", pos=(-140, -420), size=(200, 70), anchor=ui.TOP_RIGHT),
-        ui.button(gp, "CameraBtnBus", "Camera", pos=(-140, -420), size=(200, 70), anchor=ui.TOP_RIGHT),
+        ui.button(gp, "CameraBtn", "Camera", pos=(-115, -280), size=(150, 60), anchor=ui.TOP_RIGHT),
+        ui.button(gp, "CameraBtnBus", "Camera", pos=(-115, -280), size=(150, 60), anchor=ui.TOP_RIGHT),
     ]
     cameras.hud(gp, h)
-    h.InteriorImage = ui.image(gp, "InteriorImage", size=(1920, 1080), color=[1, 1, 1, 0.6], sprite="interior",
-                               touch=False)
+    h.InteriorImage = gp.add(ui.stretch(Node("InteriorImage")))
+    h.InteriorImage.comp("Image", color=[1, 1, 1, 0.6], sprite="interior", raycastTarget=False)
     # The parking indicator: a frame with the bar that fills while the bus stands in a bay. The
     # terminal of a collection level hides the bar alone when the task is still to do.
-    h.ParkingSprite = ui.image(gp, "ParkingSprite", pos=(0, -180), size=(400, 40), anchor=ui.TOP, color=ui.GREY,
+    h.ParkingSprite = ui.image(gp, "ParkingSprite", pos=(0, -265), size=(400, 40), anchor=ui.TOP, color=ui.GREY,
                                active=False)
     h.ParkingImage = ui.image(h.ParkingSprite, "Fill", size=(400, 40), color=ui.GREEN, sprite="parking",
                               fillMethod="Horizontal", fillAmount=0)
-    h.GearSprite = ui.image(gp, "GearSprite", pos=(-300, 400), size=(80, 80), anchor=ui.BOTTOM_RIGHT, sprite="gear_d")
+    h.GearSprite = ui.image(gp, "GearSprite", pos=(-200, 400), size=(80, 80), anchor=ui.BOTTOM_RIGHT, sprite="gear_n",
+                            touch=False)
+    # The speed and the gear as the bus really moves, over the reverse button and the pedals.
+    speedometer = ui.text(gp, "Speedometer", "0 km/h", pos=(-200, 480), size=(150, 44), anchor=ui.BOTTOM_RIGHT,
+                          font=30)
+    speedometer.comp("GearDisplay", gearImage=h.GearSprite, speedText=speedometer)
     h.RefuelCompleted = ui.text(gp, "RefuelCompleted", "Refuel completed!", pos=(0, 200), color=ui.GREEN,
                                 active=False)
-    h.enginePanel = ui.text(gp, "enginePanel", "Click the engine button, or press E, to start the bus.", pos=(0, -260),
-                            active=False)
-    h.UItoHide = ui.group(gp, "UItoHide", pos=(0, 120), size=(700, 60), anchor=ui.BOTTOM)
-    ui.text(h.UItoHide, "Hint", "Follow the arrow to the next stop.", size=(700, 60), font=28)
-    h.PositionDisplay = ui.text(gp, "PositionDisplay", "1st", pos=(-320, -60), size=(140, 70), anchor=ui.TOP_RIGHT,
+    h.enginePanel = ui.text(gp, "enginePanel", "Click the engine button, or press E, to start the bus.", pos=(0, -190),
+                            size=(640, 100), font=30, active=False)
+    h.UItoHide = ui.group(gp, "UItoHide", pos=(0, -212), size=(600, 50), anchor=ui.TOP)
+    ui.text(h.UItoHide, "Hint", "Follow the arrow to the next stop.", size=(600, 50), font=28)
+    h.PositionDisplay = ui.text(gp, "PositionDisplay", "1st", pos=(-220, -140), size=(140, 70), anchor=ui.TOP,
                                 font=40)
     if scene_kind != "kestrune":
         h.PositionDisplay.active = False
 
     # The task display of the bus trigger rules.
-    main_bg = ui.image(gp, "MainBG", pos=(0, -260), size=(700, 90), anchor=ui.TOP, color=ui.GREY, active=False)
+    main_bg = ui.image(gp, "MainBG", pos=(0, -365), size=(520, 90), anchor=ui.TOP, color=ui.GREY, active=False)
     h.MainBG = main_bg
-    h.TimerBG = ui.image(main_bg, "TimerBG", pos=(-240, 0), size=(200, 80), color=ui.GREY, active=False)
-    ui.text(h.TimerBG, "Caption", "Time left", size=(190, 70), font=26)
-    h.CoinsBG = ui.image(main_bg, "CoinsBG", pos=(0, 0), size=(200, 80), color=ui.GREY, active=False)
-    h.coinsCountText = ui.text(h.CoinsBG, "coinsCountText", "0", size=(190, 70), font=32)
-    h.CashBg = ui.image(main_bg, "CashBg", pos=(0, 0), size=(200, 80), color=ui.GREY, active=False)
-    h.CashCountText = ui.text(h.CashBg, "CashCountText", "0", size=(190, 70), font=32)
-    h.CheckpointsCounterObj = ui.image(main_bg, "CheckpointsCounterObj", pos=(240, 0), size=(200, 80),
+    h.TimerBG = ui.image(main_bg, "TimerBG", pos=(-175, 0), size=(160, 80), color=ui.GREY, active=False)
+    ui.text(h.TimerBG, "Caption", "Time left", size=(150, 70), font=26)
+    h.CoinsBG = ui.image(main_bg, "CoinsBG", pos=(0, 0), size=(160, 80), color=ui.GREY, active=False)
+    h.coinsCountText = ui.text(h.CoinsBG, "coinsCountText", "0", size=(150, 70), font=32)
+    h.CashBg = ui.image(main_bg, "CashBg", pos=(0, 0), size=(160, 80), color=ui.GREY, active=False)
+    h.CashCountText = ui.text(h.CashBg, "CashCountText", "0", size=(150, 70), font=32)
+    h.CheckpointsCounterObj = ui.image(main_bg, "CheckpointsCounterObj", pos=(175, 0), size=(160, 80),
                                        color=ui.GREY, active=False)
-    h.CheckpointsCounter = ui.text(h.CheckpointsCounterObj, "CheckpointsCounter", "0", size=(190, 70), font=32)
-    h.HealthBar = ui.image(main_bg, "HealthBar", pos=(240, 0), size=(220, 40), color=ui.BLACK, active=False)
-    h.HealthBarforBus = ui.image(h.HealthBar, "HealthBarforBus", size=(210, 30), color=ui.RED, sprite="health",
+    h.CheckpointsCounter = ui.text(h.CheckpointsCounterObj, "CheckpointsCounter", "0", size=(150, 70), font=32)
+    h.HealthBar = ui.image(main_bg, "HealthBar", pos=(175, 0), size=(160, 40), color=ui.BLACK, active=False)
+    h.HealthBarforBus = ui.image(h.HealthBar, "HealthBarforBus", size=(150, 30), color=ui.RED, sprite="health",
                                  fillMethod="Horizontal", fillAmount=1)
-    h.HeathlBar2 = ui.image(main_bg, "HeathlBar2", pos=(240, -50), size=(220, 20), color=ui.RED, active=False)
+    h.HeathlBar2 = ui.image(main_bg, "HeathlBar2", pos=(175, -50), size=(160, 20), color=ui.RED, active=False)
     h.ShowCashDeductParent = ui.image(gp, "ShowCashDeductParent", pos=(0, 120), size=(900, 90), color=ui.DIM,
                                       active=False)
     h.showCashDeductText = ui.text(h.ShowCashDeductParent, "showCashDeductText", "", size=(880, 80), font=30)
@@ -161,53 +166,82 @@ def build_canvas(scene_kind):
     ui.text(h.alertbg, "Caption", "A bomb is on board! Reach the terminal in time!", size=(880, 70), font=30)
 
     # ---------------------------------------------------------------- the driving controls
-    grp = ui.group(c, "UIGrp", size=(1920, 1080))
+    grp = ui.stretch(c.add(Node("UIGrp")))
     h.UIGrp = grp
-    pedals = ui.group(grp, "Pedals", pos=(-330, 190), size=(600, 320), anchor=ui.BOTTOM_RIGHT)
+    pedals = ui.group(grp, "Pedals", pos=(-310, 190), size=(560, 320), anchor=ui.BOTTOM_RIGHT)
     h.BrakeBtn = ui.image(pedals, "BrakeBtn", pos=(-170, 0), size=(160, 240), color=ui.RED, sprite="brake")
     h.BrakeBtn.comp("PedalHandler", role=1)
     h.HandBrake = ui.image(pedals, "HandBrake", pos=(0, 0), size=(120, 200), color=ui.GREY, sprite="handbrake")
     h.HandBrake.comp("PedalHandler", role=2)
-    h.GasBtn = ui.image(pedals, "GasBtn", pos=(170, 0), size=(160, 280), color=ui.GREEN, sprite="gas")
+    h.GasBtn = ui.image(pedals, "GasBtn", pos=(160, 0), size=(160, 280), color=ui.GREEN, sprite="gas")
     h.GasBtn.comp("PedalHandler", role=0)
-    steer = ui.group(grp, "Steering", pos=(330, 190), size=(600, 320), anchor=ui.BOTTOM_LEFT)
-    left = ui.image(steer, "Left", pos=(-150, 0), size=(180, 180), color=ui.GREY, sprite="arrow_left")
+    steer = ui.group(grp, "Steering", pos=(330, 190), size=(620, 320), anchor=ui.BOTTOM_LEFT)
+    left = ui.image(steer, "Left", pos=(-235, 0), size=(130, 160), color=ui.GREY, sprite="arrow_left")
     left.comp("PedalHandler", role=3)
-    right = ui.image(steer, "Right", pos=(150, 0), size=(180, 180), color=ui.GREY, sprite="arrow_right")
+    right = ui.image(steer, "Right", pos=(235, 0), size=(130, 160), color=ui.GREY, sprite="arrow_right")
     right.comp("PedalHandler", role=4)
     wheel = ui.image(steer, "SteeringWheel", size=(300, 300), color=ui.WHITE, sprite="steering_wheel")
     wheel.comp("SteeringWheelHandler", returnSpeed=2.5)
 
-    selector = ui.group(grp, "ControlSelector", pos=(0, 0), size=(600, 140), anchor=ui.RIGHT)
+    selector = ui.group(grp, "ControlSelector", pos=(-280, -520), size=(520, 100), anchor=ui.TOP_RIGHT)
     selector.comp("Animator", controller={
         "entry": "Closed", "parameters": {"onOff": False},
         "states": [{"name": "Closed", "clip": "SelectorOut", "length": 0.3},
                    {"name": "Open", "clip": "SelectorIn", "length": 0.3}],
         "transitions": [{"from": "Closed", "when": "onOff", "is": True, "to": "Open"},
                         {"from": "Open", "when": "onOff", "is": False, "to": "Closed"}]})
-    h.control = ui.button(selector, "control", "Controls", pos=(-220, 0), size=(140, 100),
+    h.control = ui.button(selector, "control", "Controls", pos=(-85, 0), size=(150, 100), anchor=ui.LEFT,
                           on_click=[gm("ButtonsControl", "control")])
     holder = selector.add(Node("controlHolder"))
-    holder.comp("RectTransform", anchoredPosition=[99.8, 0.9], sizeDelta=[420, 120], anchorMin=[0.5, 0.5],
-                anchorMax=[0.5, 0.5])
+    holder.comp("RectTransform", anchoredPosition=[99.8, 0.9], sizeDelta=[420, 100], anchorMin=[0, 0.5],
+                anchorMax=[0, 0.5], pivot=[0, 0.5])
     h.controlHolder = holder
     h.gameplayControlTargetImages = scheme_buttons(holder, with_selector=True)
-    h.AutoDriveBtn = ui.button(grp, "AutoDriveBtn", "Auto", pos=(-140, -500), size=(200, 80), anchor=ui.TOP_RIGHT,
+    h.AutoDriveBtn = ui.button(grp, "AutoDriveBtn", "Auto", pos=(-140, -350), size=(200, 60), anchor=ui.TOP_RIGHT,
                                on_click=[gm("ButtonsControl", "manual")], active=False)
-    h.ManualDriveBtn = ui.button(grp, "ManualDriveBtn", "Manual", pos=(-140, -500), size=(200, 80),
+    h.ManualDriveBtn = ui.button(grp, "ManualDriveBtn", "Manual", pos=(-140, -350), size=(200, 60),
                                  anchor=ui.TOP_RIGHT, on_click=[gm("ButtonsControl", "auto")], active=False)
     # No target: the first visible vehicle, which is the player's (their buses come before the
     # opponents in the scene), whichever of the six was chosen.
-    h.engineBtn = ui.button(grp, "engineBtn", "Engine", pos=(-900, 150), size=(150, 150), anchor=ui.BOTTOM_RIGHT,
+    h.engineBtn = ui.button(grp, "engineBtn", "Engine", pos=(-470, 400), size=(130, 120), anchor=ui.BOTTOM_RIGHT,
                             on_click=[ui.handler("VehicleController.StartEngine"), gm("DisAbletutorial")],
                             active=False)
-    h.gareButton = ui.button(grp, "gareButton", "R", pos=(-1060, 150), size=(110, 110), anchor=ui.BOTTOM_RIGHT,
+    h.gareButton = ui.button(grp, "gareButton", "R", pos=(-330, 400), size=(100, 100), anchor=ui.BOTTOM_RIGHT,
                              on_click=[gm("SetGearValuetoReverse")])
+
+    # The first-play tutorial: a banner over the driving screen between the gauges and the buttons
+    # down its sides, so the pedals, the wheel and the pause button still answer while it shows,
+    # and under the session's screens, which cover it while they show. The banner itself is the
+    # next button (the session greys it out from the map step on, when a tap on the map goes on);
+    # Skip closes it at any step, and starting the engine closes it at the last.
+    tp = c.add(Node("TutorialPanel", active=False))
+    tp.comp("RectTransform", anchoredPosition=[70, -315], sizeDelta=[-660, 140], anchorMin=[0, 1], anchorMax=[1, 1],
+            pivot=[0.5, 1])
+    tp.comp("Image", color=[0, 0, 0, 0.6])
+    tp.comp("Button", onClick=[gm("ContinueTutorial" if scene_kind == "city" else "ContinueTutorialHighway")])
+    h.TutorialPanel = tp
+    # A step shows up to two entries at once (1 and 8, 2 and 3, 4 and 5, 6 and 7): the first of
+    # each pair takes the upper line, its companion the lower, so they never print over each other.
+    lower = {3, 5, 7, 8, 9}
+    h.TutorialObjects = []
+    # Each entry spans the banner, two lines at most; Next and Skip share the row under them.
+    for k, s in enumerate(texts.TUTORIAL):
+        step = tp.add(Node(f"Step{k}", active=False))
+        step.comp("RectTransform", anchoredPosition=[0, 0 if k in lower else 46], sizeDelta=[-40, 46],
+                  anchorMin=[0, 0.5], anchorMax=[1, 0.5])
+        step.comp("Text", text=s, fontSize=20, color=ui.WHITE, alignment="MiddleCenter")
+        h.TutorialObjects.append(step)
+    ui.text(tp, "NextLabel", "Next >", pos=(110, 24), size=(200, 40), anchor=ui.BOTTOM_LEFT, font=24,
+            color=ui.YELLOW)
+    ui.button(tp, "Skip", "Skip", pos=(-110, 25), size=(200, 44), anchor=ui.BOTTOM_RIGHT, on_click=[gm("DisAbletutorial")])
+    # Just past the banner's left end, pointing at the map beside it.
+    h.MapArrowPointer = ui.image(tp, "MapArrowPointer", pos=(-50, 0), size=(100, 100), anchor=ui.LEFT,
+                                 color=ui.YELLOW, sprite="arrow_left", active=False, touch=False)
 
     # ---------------------------------------------------------------- the screens
     d = ui.panel(c, "levelDescriptionPanel")
     h.levelDescriptionPanel = d
-    ui.text(d, "Title", "Mission", pos=(0, 300), font=64)
+    ui.text(d, "Title", "Mission", size=(1100, 100), pos=(0, 300), font=64)
     missions = ui.group(d, "MissionTexts", size=(1200, 300))
     h.MissionTexts = [ui.text(missions, GROUP_NAMES[k], s, size=(1200, 300), font=40, active=False)
                       for k, s in enumerate(texts.MISSIONS)]
@@ -215,55 +249,55 @@ def build_canvas(scene_kind):
 
     p = ui.panel(c, "PausePanel")
     h.PausePanel = p
-    ui.text(p, "Title", "Paused", pos=(0, 380), font=72)
-    ui.button(p, "Resume", "Resume", pos=(0, 220), on_click=[gm("OnClickResume")])
-    ui.button(p, "Restart", "Restart", pos=(0, 110), on_click=[gm("OnClickRestart")])
-    ui.button(p, "Home", "Home", pos=(0, 0), on_click=[gm("OnClickHome")])
-    h.AudioSlider = ui.slider(p, "AudioSlider", "Music", (0, -120), gm("Volume_Controller"), SLIDER_MIN)
-    h.SoundsSlider = ui.slider(p, "SoundsSlider", "Sounds", (0, -200), gm("Sounds_Controller"), SLIDER_MIN)
-    pc = ui.group(p, "Controls", pos=(0, -330), size=(700, 120))
+    ui.text(p, "Title", "Paused", size=(1100, 100), pos=(0, 440), font=72)
+    ui.button(p, "Resume", "Resume", pos=(0, 310), on_click=[gm("OnClickResume")])
+    ui.button(p, "Restart", "Restart", pos=(0, 200), on_click=[gm("OnClickRestart")])
+    ui.button(p, "Home", "Home", pos=(0, 90), on_click=[gm("OnClickHome")])
+    h.AudioSlider = ui.slider(p, "AudioSlider", "Music", (0, -10), gm("Volume_Controller"), SLIDER_MIN)
+    h.SoundsSlider = ui.slider(p, "SoundsSlider", "Sounds", (0, -80), gm("Sounds_Controller"), SLIDER_MIN)
+    pc = ui.group(p, "Controls", pos=(0, -180), size=(700, 100))
     h.pauseControlTargetImages = scheme_buttons(pc, with_selector=False)
 
     lc = ui.panel(c, "levelCompletePanel")
     h.levelCompletePanel = lc
-    ui.text(lc, "Title", "Level Complete!", pos=(0, 380), font=72, color=ui.YELLOW)
-    ui.text(lc, "RewardCaption", "Reward", pos=(-160, 250), size=(300, 60))
-    h.AcievedScore = ui.text(lc, "AcievedScore", "0", pos=(160, 250), size=(300, 60), font=44)
-    h.EarlyArrivalTimeObj = ui.group(lc, "EarlyArrivalTimeObj", pos=(0, 170), size=(700, 60), active=False)
+    ui.text(lc, "Title", "Level Complete!", size=(1100, 100), pos=(0, 440), font=72, color=ui.YELLOW)
+    ui.text(lc, "RewardCaption", "Reward", pos=(-160, 330), size=(300, 60))
+    h.AcievedScore = ui.text(lc, "AcievedScore", "0", pos=(160, 330), size=(300, 60), font=44)
+    h.EarlyArrivalTimeObj = ui.group(lc, "EarlyArrivalTimeObj", pos=(0, 260), size=(700, 60), active=False)
     ui.text(h.EarlyArrivalTimeObj, "Caption", "Time left", pos=(-160, 0), size=(300, 60))
     h.ArrivalTimeText = ui.text(h.EarlyArrivalTimeObj, "ArrivalTimeText", "00:00", pos=(160, 0), size=(300, 60))
-    h.TotalTimeObj = ui.text(lc, "TotalTimeObj", "Total time 05:00", pos=(0, 110), active=False)
+    h.TotalTimeObj = ui.text(lc, "TotalTimeObj", "Total time 05:00", pos=(0, 195), active=False)
     # The end stand's late-arrival fine of Classic 4, shown at the win: it reads beside the reward it cut.
-    h.LateArrivalfineText = ui.text(lc, "LateArrivalfineText", "Late arrival! Your reward is cut.", pos=(0, 180),
+    h.LateArrivalfineText = ui.text(lc, "LateArrivalfineText", "Late arrival! Your reward is cut.", pos=(0, 260),
                                     color=ui.RED, active=False)
-    ui.button(lc, "Next", "Next", pos=(300, -300), on_click=[gm("OnClickNext")])
-    ui.button(lc, "Restart", "Restart", pos=(0, -300), on_click=[gm("OnClickRestart")])
-    ui.button(lc, "Home", "Home", pos=(-300, -300), on_click=[gm("OnClickHome")])
-    free = ui.button(lc, "FreeCash", "Free cash (video)", pos=(0, -120), size=(420, 90),
+    ui.button(lc, "Next", "Next", pos=(290, -120), on_click=[gm("OnClickNext")])
+    ui.button(lc, "Restart", "Restart", pos=(0, -120), on_click=[gm("OnClickRestart")])
+    ui.button(lc, "Home", "Home", pos=(-290, -120), on_click=[gm("OnClickHome")])
+    free = ui.button(lc, "FreeCash", "Free cash (video)", pos=(0, 40), size=(420, 90),
                      on_click=[gm("WatchVideoToGiveCash")])
     h.loadingTextComplete = ui.text(free, "loadingTextComplete", "", pos=(0, -70), size=(400, 50), font=26)
-    h.loadingTextComplete1 = ui.text(lc, "loadingTextComplete1", "1000 cash added!", pos=(0, -20),
+    h.loadingTextComplete1 = ui.text(lc, "loadingTextComplete1", "1000 cash added!", pos=(0, 130),
                                      color=ui.GREEN, active=False)
-    ui.button(lc, "Rate", "Rate us", pos=(-700, -420), size=(220, 80), on_click=[gm("OnClickRateUs")])
+    ui.button(lc, "Rate", "Rate us", pos=(0, -210), size=(200, 60), on_click=[gm("OnClickRateUs")])
 
     rw = ui.panel(c, "RewardPanel")
     h.RewardPanel = rw
-    ui.text(rw, "Title", "Well driven!", pos=(0, 100), font=80, color=ui.YELLOW)
+    ui.text(rw, "Title", "Well driven!", size=(1100, 100), pos=(0, 100), font=80, color=ui.YELLOW)
     ui.text(rw, "Caption", "Counting your reward...", pos=(0, -40))
 
     lf = ui.panel(c, "levelFailedPanel")
     h.levelFailedPanel = lf
-    ui.text(lf, "Title", "Level Failed", pos=(0, 380), font=72, color=ui.RED)
-    ui.button(lf, "Restart", "Restart", pos=(-160, 220), on_click=[gm("OnClickRestart")])
-    ui.button(lf, "Home", "Home", pos=(160, 220), on_click=[gm("OnClickHome")])
-    skip = ui.button(lf, "SkipLevel", "Skip level (video)", pos=(0, 90), size=(420, 90),
+    ui.text(lf, "Title", "Level Failed", size=(1100, 100), pos=(0, 440), font=72, color=ui.RED)
+    ui.button(lf, "Restart", "Restart", pos=(-160, 320), on_click=[gm("OnClickRestart")])
+    ui.button(lf, "Home", "Home", pos=(160, 320), on_click=[gm("OnClickHome")])
+    skip = ui.button(lf, "SkipLevel", "Skip level (video)", pos=(0, 210), size=(420, 90),
                      on_click=[gm("WatchVideoToUnlockLvl")])
     h.loadingVideotextToNext = ui.text(skip, "loadingVideotextToNext", "", pos=(0, -70), size=(400, 50), font=26)
-    h.AudioSliderFailPanel = ui.slider(lf, "AudioSliderFailPanel", "Music", (0, -100), gm("Volume_Controller"),
+    h.AudioSliderFailPanel = ui.slider(lf, "AudioSliderFailPanel", "Music", (0, 60), gm("Volume_Controller"),
                                        SLIDER_MIN)
-    h.SoundsSliderFailPanel = ui.slider(lf, "SoundsSliderFailPanel", "Sounds", (0, -180), gm("Sounds_Controller"),
+    h.SoundsSliderFailPanel = ui.slider(lf, "SoundsSliderFailPanel", "Sounds", (0, -10), gm("Sounds_Controller"),
                                         SLIDER_MIN)
-    fc = ui.group(lf, "Controls", pos=(0, -320), size=(700, 120))
+    fc = ui.group(lf, "Controls", pos=(0, -150), size=(700, 100))
     h.FailControlTargetImages = scheme_buttons(fc, with_selector=False)
 
     lo = ui.panel(c, "loadingPanel", color=ui.BLACK)
@@ -278,7 +312,7 @@ def build_canvas(scene_kind):
 
     tw = ui.panel(c, "TapToWatch")
     h.TapToWatch = tw
-    ui.text(tw, "Title", "Time is up!", pos=(0, 340), font=72, color=ui.RED)
+    ui.text(tw, "Title", "Time is up!", size=(1100, 100), pos=(0, 340), font=72, color=ui.RED)
     ui.text(tw, "Caption", "Watch a video for one more minute", pos=(0, 250))
     h.TapToReviveImage = ui.image(tw, "TapToReviveImage", pos=(0, 40), size=(260, 260), color=ui.YELLOW,
                                   sprite="ring", fillMethod="Radial360", fillOrigin=2, fillAmount=1)
@@ -290,8 +324,8 @@ def build_canvas(scene_kind):
 
     rf = ui.panel(c, "RefillCashPanel")
     h.RefillCashPanel = rf
-    ui.text(rf, "Title", "Refuel", pos=(0, 300), font=64)
-    ui.text(rf, "Caption", "Fill the tank for 200 cash, or watch a video.", pos=(0, 200))
+    ui.text(rf, "Title", "Refuel", size=(1100, 100), pos=(0, 300), font=64)
+    ui.text(rf, "Caption", "Fill the tank for 200 cash, or watch a video.", pos=(0, 130), size=(1100, 60))
     ui.button(rf, "Pay", "Pay 200", pos=(-200, 40), on_click=[gm("RefillOnCash")])
     video = ui.button(rf, "Video", "Watch video", pos=(200, 40), on_click=[gm("WatchVideo1")])
     h.loading_text = ui.text(video, "loading_text", "", pos=(0, -70), size=(300, 50), font=26)
@@ -302,7 +336,7 @@ def build_canvas(scene_kind):
 
     rt = ui.panel(c, "RateUSPanel")
     h.RateUSPanel = rt
-    ui.text(rt, "Title", "Enjoying the ride?", pos=(0, 300), font=56)
+    ui.text(rt, "Title", "Enjoying the ride?", size=(1100, 100), pos=(0, 300), font=56)
     stars = ui.group(rt, "Stars", pos=(0, 120), size=(700, 120))
     h.Starfill = []
     for k in range(1, 6):
@@ -320,30 +354,9 @@ def build_canvas(scene_kind):
                             active=False)
     ui.button(rt, "Close", "Not now", pos=(0, -220), on_click=[gm("OnRateUsClosed")])
 
-    # The first-play tutorial: a banner over the top of the driving screen, so the pedals, the
-    # wheel and the pause button below it still answer while it shows. The banner itself is the
-    # next button (the session greys it out from the map step on, when a tap on the map goes on);
-    # Skip closes it at any step, and starting the engine closes it at the last.
-    tp = ui.group(c, "TutorialPanel", active=False, pos=(0, -300), size=(1150, 300), anchor=ui.TOP)
-    tp.comp("Image", color=[0, 0, 0, 0.6])
-    tp.comp("Button", onClick=[gm("ContinueTutorial" if scene_kind == "city" else "ContinueTutorialHighway")])
-    h.TutorialPanel = tp
-    # A step shows up to two entries at once (1 and 8, 2 and 3, 4 and 5, 6 and 7): the first of
-    # each pair takes the upper line, its companion the lower, so they never print over each other.
-    lower = {3, 5, 7, 8, 9}
-    h.TutorialObjects = [ui.text(tp, f"Step{k}", s, pos=(0, 0 if k in lower else 75), size=(1100, 64), font=34,
-                                 active=False)
-                         for k, s in enumerate(texts.TUTORIAL)]
-    ui.text(tp, "NextLabel", "Next >", pos=(-110, 50), size=(200, 60), anchor=ui.BOTTOM_RIGHT, font=32,
-            color=ui.YELLOW)
-    ui.button(tp, "Skip", "Skip", pos=(130, 50), size=(200, 70), anchor=ui.BOTTOM_LEFT, on_click=[gm("DisAbletutorial")])
-    # At the banner's left end, pointing at the map beside it.
-    h.MapArrowPointer = ui.image(tp, "MapArrowPointer", pos=(80, 40), size=(100, 100), anchor=ui.LEFT,
-                                 color=ui.YELLOW, sprite="arrow_left", active=False, touch=False)
-
     wp = ui.panel(c, "warmingPanel")
     h.warmingPanel = wp
-    ui.text(wp, "Caption", "Drive carefully and follow the traffic rules.", pos=(0, 80), font=44)
+    ui.text(wp, "Caption", "Drive carefully and follow the traffic rules.", pos=(0, 80), size=(1100, 110), font=40)
     ui.button(wp, "OK", "OK", pos=(0, -120), on_click=[gm("OnClickOKk")])
 
     # The arrival checks' notice of Classic 4, over every panel: it says why when a second late
