@@ -108,10 +108,17 @@ bool ScreenSize(const Engine& engine, glm::vec2& size) {
 
 }  // namespace
 
+// Outside a level, or in a level while one of its screens is up instead of the driving screen
+// (pause, complete, failed, a pop-up): the arrows have no bus to steer then.
+static bool FocusAllowed() {
+    const GameManagerU* gm = GameManagerU::instance.Get();
+    return !gm || !Shown(gm->GamePlayPanel);
+}
+
 bool MoveMenuFocus(Engine& engine, int dx, int dy) {
     UiFocus* focus = engine.FindService<UiFocus>();
     glm::vec2 size;
-    if (GameManagerU::instance.Get() || !focus || !ScreenSize(engine, size)) return false;
+    if (!FocusAllowed() || !focus || !ScreenSize(engine, size)) return false;
     const UiFocus::Direction way = dx < 0   ? UiFocus::Direction::Left
                                    : dx > 0 ? UiFocus::Direction::Right
                                    : dy > 0 ? UiFocus::Direction::Up
@@ -122,7 +129,7 @@ bool MoveMenuFocus(Engine& engine, int dx, int dy) {
 bool PressMenuFocus(Engine& engine) {
     UiFocus* focus = engine.FindService<UiFocus>();
     glm::vec2 size;
-    if (GameManagerU::instance.Get() || !focus || !ScreenSize(engine, size)) return false;
+    if (!FocusAllowed() || !focus || !ScreenSize(engine, size)) return false;
     return focus->Submit(engine, size);
 }
 
