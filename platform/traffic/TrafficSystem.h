@@ -115,7 +115,8 @@ private:
         Handle<GameObject> object;
         glm::vec2 half{0.6f};
         glm::vec3 last{0.0f};
-        glm::vec3 at{0.0f};  // where it is this step
+        glm::vec3 at{0.0f};       // where it is this step
+        glm::vec3 forward{0.0f};  // its heading on the ground this step
         bool seen = false;
     };
 
@@ -131,7 +132,8 @@ private:
     bool InPlay(int lane) const;
     bool Enterable(std::uint32_t cell, int me) const;
     // Whether a blocker holds the cell for the car being driven: one behind the car (the bus
-    // coming up after it, or turning in behind it) does not; the car drives on out of its way.
+    // coming up after it, or turning in behind it) does not, nor one the car stands in front of
+    // and drives across; the car drives on out of its way.
     bool BlockedFor(std::uint32_t cell) const;
     int NextLane(const Car& c, int lane) const;
     bool Hold(Car& c, int me, std::uint32_t cell, double end);
@@ -148,6 +150,7 @@ private:
     std::vector<std::uint32_t> blocked_;
     std::vector<std::uint16_t> blockedBy_;  // the blocker of a cell blocked this step
     glm::vec3 drivingAt_{0.0f}, drivingWay_{0.0f};  // the car being driven, while one is
+    float drivingHalf_ = 0.0f;
     bool driving_ = false;
     std::uint32_t stamp_ = 1;  // blocked_ holds 0 for "never blocked"
     std::vector<char> clear_;  // per lane: kept clear of cars
