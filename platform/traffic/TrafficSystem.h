@@ -29,7 +29,8 @@ class TrafficLightGroup;
 // - over a stop line it goes only on green, and only when it can hold the whole way across the
 //   junction and room beyond it, so a car never stands in a crossing;
 // - the bodies tagged with one of `blockerTags` (the bus, walking passengers, the robber car)
-//   hold the road they cover and the road they are about to drive over: the cars brake and wait;
+//   hold the road they cover and the road they are about to drive over: the cars brake and wait,
+//   all but one already standing in front of such a body across its way, which drives on out of it;
 // - a car whose brake flag is set brakes to a standstill.
 class TrafficSystem : public Component {
 public:
