@@ -114,8 +114,21 @@ int TrafficSystem::Choose(int lane) {
 bool TrafficSystem::BlockedFor(std::uint32_t cell) const {
     if (blocked_[cell] != stamp_) return false;
     if (!driving_) return true;
-    const glm::vec3 to = blockers_[blockedBy_[cell]].at - drivingAt_;
-    return to.x * drivingWay_.x + to.z * drivingWay_.z >= 0.0f;
+    const Blocker& b = blockers_[blockedBy_[cell]];
+    const glm::vec2 way(drivingWay_.x, drivingWay_.z);
+    const glm::vec2 to(b.at.x - drivingAt_.x, b.at.z - drivingAt_.z);
+    if (glm::dot(to, way) < 0.0f) return false;
+    // A car standing in front of the bus, across its way (caught in a junction as the bus came
+    // up), only gets out of the way by driving on: the bus cannot pass it, so waiting for the
+    // bus would keep both where they are for ever. Driving on takes it across the bus's front,
+    // never into it; a car that would head into the bus, or that is beside it, still waits.
+    const glm::vec2 forward(b.forward.x, b.forward.z);
+    const glm::vec2 right(forward.y, -forward.x);
+    const float ahead = -glm::dot(to, forward);
+    const float beside = std::abs(glm::dot(to, right));
+    const bool inFront = ahead > 0.0f && beside < b.half.x + drivingHalf_;
+    const bool across = std::abs(glm::dot(way, forward)) < 0.5f;
+    return !(inFront && across);
 }
 
 bool TrafficSystem::Enterable(std::uint32_t cell, int me) const {
@@ -343,6 +356,7 @@ void TrafficSystem::MarkBlocked(double dt) {
         else if (b.seen && dt > 0.0) ahead = glm::dot(at - b.last, forward) / static_cast<float>(dt);
         b.last = at;
         b.at = at;
+        b.forward = forward;
         b.seen = true;
         const float reach = std::max(0.0f, ahead) * blockerLookahead;
         const glm::vec3 centre = at + forward * (0.5f * reach);
@@ -461,6 +475,7 @@ void TrafficSystem::Drive(int me, double dt, double now) {
     glm::vec3 way;
     drivingAt_ = graph_.PointAt(c.lane, c.s, &way);
     drivingWay_ = way;
+    drivingHalf_ = c.half;
     driving_ = true;
 
     double wall = horizon;  // the odometer its front and gap may not pass

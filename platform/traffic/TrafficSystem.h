@@ -29,7 +29,8 @@ class TrafficLightGroup;
 // - over a stop line it goes only on green, and only when it can hold the whole way across the
 //   junction and room beyond it, so a car never stands in a crossing;
 // - the bodies tagged with one of `blockerTags` (the bus, walking passengers, the robber car)
-//   hold the road they cover and the road they are about to drive over: the cars brake and wait;
+//   hold the road they cover and the road they are about to drive over: the cars brake and wait,
+//   all but one already standing in front of such a body across its way, which drives on out of it;
 // - a car whose brake flag is set brakes to a standstill.
 class TrafficSystem : public Component {
 public:
@@ -115,7 +116,8 @@ private:
         Handle<GameObject> object;
         glm::vec2 half{0.6f};
         glm::vec3 last{0.0f};
-        glm::vec3 at{0.0f};  // where it is this step
+        glm::vec3 at{0.0f};       // where it is this step
+        glm::vec3 forward{0.0f};  // its heading on the ground this step
         bool seen = false;
     };
 
@@ -131,7 +133,8 @@ private:
     bool InPlay(int lane) const;
     bool Enterable(std::uint32_t cell, int me) const;
     // Whether a blocker holds the cell for the car being driven: one behind the car (the bus
-    // coming up after it, or turning in behind it) does not; the car drives on out of its way.
+    // coming up after it, or turning in behind it) does not, nor one the car stands in front of
+    // and drives across; the car drives on out of its way.
     bool BlockedFor(std::uint32_t cell) const;
     int NextLane(const Car& c, int lane) const;
     bool Hold(Car& c, int me, std::uint32_t cell, double end);
@@ -148,6 +151,7 @@ private:
     std::vector<std::uint32_t> blocked_;
     std::vector<std::uint16_t> blockedBy_;  // the blocker of a cell blocked this step
     glm::vec3 drivingAt_{0.0f}, drivingWay_{0.0f};  // the car being driven, while one is
+    float drivingHalf_ = 0.0f;
     bool driving_ = false;
     std::uint32_t stamp_ = 1;  // blocked_ holds 0 for "never blocked"
     std::vector<char> clear_;  // per lane: kept clear of cars

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "TrafficFixture.h"
 #include "platform/traffic/LaneGraph.h"
 
@@ -165,6 +168,54 @@ TEST_F(CrossingFixture, ABusBehindACarDoesNotHoldItUp) {
     Drive(3.0, 10.0);
     EXPECT_LT(Front(other) + system.gap, 23.0f - 6.0f);
 }
+
+// A car standing on the way across the junction (lane 1, east along z = 0) while the bus stands
+// by it: the car drives on when that takes it across the bus's front and out of its way, and
+// waits when driving on would take it into the bus's way or head-on into the bus.
+struct JunctionCase {
+    const char* name;
+    float carAlong;   // on lane 1, from x = -10
+    glm::vec3 busAt;  // the bus's middle
+    float busYaw;     // degrees: 0 faces north, 90 east
+    bool drivesOn;
+    float frontLimit;  // when it waits: how far east its front may get
+};
+
+class CaughtInTheJunction : public ::testing::TestWithParam<JunctionCase>, public Crossing {};
+
+TEST_P(CaughtInTheJunction, TheCarGetsOutOfTheBussWayOrWaitsShortOfIt) {
+    const JunctionCase& k = GetParam();
+    TrafficCar& car = Car("Car");
+    ASSERT_TRUE(system.PlaceCar(car, 1, k.carAlong));
+    GameObject& bus = engine.CreateObject("Bus");
+    bus.SetTag("Player");
+    bus.AddComponent<BoxCollider>().size = {2.5f, 3.0f, 12.0f};
+    bus.SetPosition(k.busAt);
+    bus.SetEulerAngles({0.0f, k.busYaw, 0.0f});
+    float furthest = -1e9f;
+    Drive(0.0, 8.0, 0.05, [&](double) { furthest = std::max(furthest, car.Owner().Position().x + 0.5f * car.length); });
+    const float rear = car.Owner().Position().x - 0.5f * car.length;
+    if (k.drivesOn) {
+        EXPECT_GT(rear, 1.25f + system.blockerMargin) << "still in front of the bus";
+        EXPECT_GT(car.Speed(), 1.0f);
+    } else {
+        EXPECT_LE(furthest, k.frontLimit);
+        EXPECT_LT(car.Speed(), 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, CaughtInTheJunction,
+    ::testing::Values(
+        // The bus's nose against the car's side, the bus facing north across the car's way.
+        JunctionCase{"InFrontOfTheBus", 8.0f, {0.0f, 0.0f, -7.0f}, 0.0f, true, 0.0f},
+        // The bus pushed askew against it, its room round it over the car's way.
+        JunctionCase{"InFrontOfAnAskewBus", 8.0f, {0.0f, 0.0f, -7.5f}, 20.0f, true, 0.0f},
+        // The car still short of the bus's way: it does not pull out in front of it.
+        JunctionCase{"ShortOfTheBussWay", 3.0f, {0.0f, 0.0f, -7.0f}, 0.0f, false, -1.25f},
+        // The bus across the lane ahead, facing the car: the car does not drive at it.
+        JunctionCase{"FacingTheBus", 8.0f, {12.0f, 0.0f, 0.0f}, -90.0f, false, 12.0f - 6.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CrossingFixture, TheBrakeFlagStopsACarWhereItIsAndClearingItLetsItGo) {
     TrafficCar& car = Car("Car");
