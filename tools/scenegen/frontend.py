@@ -422,6 +422,12 @@ def menu():
     m.MountainLoading = loading_overlay(c, "MountainLoading", "Loading the highway...")
     m.MultiplayerLoading = loading_overlay(c, "MultiplayerLoading", "Loading the race...")
     promo_panels(c, m)
+    if HAS_SELECTION:
+        # The store's welcome goes over the loading picture its entry shows: its Close is what takes
+        # the picture away, so under it nobody (pointer or keys) could ever reach it.
+        promo = next(n for n in c.children if n.name == "StorePromoPanel")
+        c.children.remove(promo)
+        c.children.append(promo)
     notices(c, m)
     # The profile screen covers the whole menu on the first run.
     profile_screen(c, m)
