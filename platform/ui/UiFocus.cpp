@@ -9,6 +9,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PointerTargets.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
@@ -17,18 +18,6 @@
 namespace vt {
 
 namespace {
-
-// The same rule as the window's pointer: a drawn graphic that is a raycast target catches it, and
-// so do the controls whose face the window draws itself.
-bool Catches(const GameObject& o) {
-    for (const Graphic* g : o.GetComponents<Graphic>())
-        if (g->IsDrawn() && g->raycastTarget) return true;
-    for (const Selectable* s : o.GetComponents<Selectable>())
-        if (s->Enabled() && (dynamic_cast<const Slider*>(s) || dynamic_cast<const Scrollbar*>(s) ||
-                             dynamic_cast<const Toggle*>(s) || dynamic_cast<const InputField*>(s)))
-            return true;
-    return false;
-}
 
 bool TakesPresses(const GameObject& o) {
     for (const Selectable* s : o.GetComponents<Selectable>())
@@ -48,7 +37,7 @@ const UiNode& NodeAt(const UiFrame& frame, int i) { return frame.nodes[static_ca
 int HitAt(const UiFrame& frame, glm::vec2 point) {
     for (int i = static_cast<int>(frame.nodes.size()) - 1; i >= 0; --i) {
         const UiNode& n = NodeAt(frame, i);
-        if (n.screen.Contains(point) && n.clip.Contains(point) && Catches(*n.object)) return i;
+        if (n.screen.Contains(point) && n.clip.Contains(point) && CatchesPointer(*n.object)) return i;
     }
     return -1;
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PointerTargets.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Selectable.h"
@@ -23,14 +24,6 @@ namespace {
 constexpr float kDragPixels = 10.0f;
 // Canvas units one notch of the mouse wheel moves a scroll view's content.
 constexpr float kWheelStep = 80.0f;
-
-bool DrawsOwnFace(const GameObject& o) {
-    for (const Selectable* s : o.GetComponents<Selectable>())
-        if (s->Enabled() && (dynamic_cast<const Slider*>(s) || dynamic_cast<const Scrollbar*>(s) ||
-                             dynamic_cast<const Toggle*>(s) || dynamic_cast<const InputField*>(s)))
-            return true;
-    return false;
-}
 
 // Selectables switched off take no events and let them go on to the objects above, as do objects
 // with nothing to press; pedals and the wheel take presses even while off, because the flags they
@@ -59,11 +52,7 @@ std::size_t CharacterCount(const std::string& s) {
 
 }  // namespace
 
-bool CatchesPointer(const UiNode& node) {
-    for (const Graphic* g : node.object->GetComponents<Graphic>())
-        if (g->IsDrawn() && g->raycastTarget) return true;
-    return DrawsOwnFace(*node.object);
-}
+bool CatchesPointer(const UiNode& node) { return CatchesPointer(*node.object); }
 
 UiHit HitTest(const UiFrame& frame, glm::vec2 point) {
     UiHit hit;
