@@ -16,10 +16,6 @@ namespace {
 constexpr double kCaughtSeconds = 2.0;  // from the capture to the failed screen
 constexpr double kRammedSeconds = 1.5;  // how long a ram holds the robbers off
 
-void SetWheelsSpinning(GameObject& root, bool spinning) {
-    for (WheelRotation* wheel : root.GetComponentsInChildren<WheelRotation>(true)) wheel->SetEnabled(spinning);
-}
-
 }  // namespace
 
 void EnemyAI::SetCarMoving(GameObject& car, bool moving) {
@@ -28,7 +24,7 @@ void EnemyAI::SetCarMoving(GameObject& car, bool moving) {
     else
         car.GetEngine().GetLog().Write("\"" + car.Name() + "\" has no navigation agent to " +
                                        (moving ? "start" : "stop"));
-    SetWheelsSpinning(car, moving);
+    WheelRotation::SetAllEnabled(car, moving);
 }
 
 EnemyAI::EnemyAI() {
@@ -57,7 +53,7 @@ void EnemyAI::Update() {
 
 void EnemyAI::OnTriggerEnter(Collider& other) {
     if (!other.Owner().CompareTag("newtarget")) return;
-    SetWheelsSpinning(Owner(), false);
+    WheelRotation::SetAllEnabled(Owner(), false);
     if (!FailBool) {
         FailBool = true;
         Invoke("Fail", kCaughtSeconds);
@@ -66,7 +62,7 @@ void EnemyAI::OnTriggerEnter(Collider& other) {
 
 void EnemyAI::OnTriggerExit(Collider& other) {
     // The leaving object's own wheels: the robbers' stay as they are until someone releases them.
-    if (other.Owner().CompareTag("newtarget")) SetWheelsSpinning(other.Owner(), true);
+    if (other.Owner().CompareTag("newtarget")) WheelRotation::SetAllEnabled(other.Owner(), true);
 }
 
 void EnemyAI::OnCollisionEnter(const Collision& collision) {

@@ -18,7 +18,7 @@ void RivalBus::Update() {
     const bool moving = follower->IsMoving();
     if (moving != wheelsTurning_) {
         wheelsTurning_ = moving;
-        for (WheelRotation* wheel : Owner().GetComponentsInChildren<WheelRotation>(true)) wheel->SetEnabled(moving);
+        WheelRotation::SetAllEnabled(Owner(), moving);
     }
 }
 

@@ -17,7 +17,7 @@ void SetMoving(GameObject& vehicle, bool moving) {
         else
             follower->Pause();
     }
-    for (WheelRotation* wheel : body.GetComponentsInChildren<WheelRotation>(true)) wheel->SetEnabled(moving);
+    WheelRotation::SetAllEnabled(body, moving);
 }
 }  // namespace
 

@@ -20,7 +20,9 @@ public:
     }
 
     // Every WheelRotation under `root` (itself included) switched on or off.
-    static void SetAllEnabled(GameObject& root, bool enabled);
+    static void SetAllEnabled(GameObject& root, bool enabled) {
+        for (WheelRotation* w : root.GetComponentsInChildren<WheelRotation>(true)) w->SetEnabled(enabled);
+    }
 };
 
 }  // namespace vt

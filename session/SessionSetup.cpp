@@ -23,11 +23,6 @@
 
 namespace vt {
 
-void WheelRotation::SetAllEnabled(GameObject& root, bool enabled) {
-    if (auto* own = root.GetComponent<WheelRotation>()) own->SetEnabled(enabled);
-    for (WheelRotation* w : root.GetComponentsInChildren<WheelRotation>(true)) w->SetEnabled(enabled);
-}
-
 namespace {
 
 using LevelPlaces = GameManagerU::LevelPlaces;

@@ -114,7 +114,7 @@ EffectRecipe RecipeOf(ParticlePreset preset) {
         fire.gravity = 3.0f;
         fire.drag = 2.2f;
         fire.glow = true;
-        // Each speck's light is modest: a hundred of them add up to a white-hot core, not a white disc.
+        // Each spark's light is modest: a hundred of them add up to a white-hot core, not a white disc.
         fire.palette = {Rgb(0.6f, 0.42f, 0.15f), Rgb(0.6f, 0.28f, 0.07f), Rgb(0.55f, 0.16f, 0.03f)};
         EmitterLayer smoke;
         smoke.rate = 35.0f;

@@ -14,7 +14,7 @@ namespace vt {
 
 class TypeRegistry;
 
-// One speck of an effect, in world space: it leaves its emitter where it was given off, so a
+// One particle of an effect, in world space: it leaves its emitter where it was given off, so a
 // moving emitter leaves a trail.
 struct Particle {
     glm::vec3 position{0.0f};
@@ -89,7 +89,7 @@ public:
     std::uint32_t seed = 1;
     bool playOnEnable = true;
     bool unscaledTime = false;  // real time: effects over a screen that slows game time
-    float scale = 1.0f;         // the effect's size: spread, speeds and specks together
+    float scale = 1.0f;         // the effect's size: spread, speeds and particles together
     int maxParticles = 800;     // beyond this none is given off until some die
 
     static constexpr int kMostParticles = 5000;

@@ -98,7 +98,7 @@ void main() {
 )";
 
 // Particles: one quad per instance, turned to face the camera (its right and up axes given),
-// corners from a shared strip of four. A glowing speck is a soft round spot whose light is added
+// corners from a shared strip of four. A glowing particle is a soft round spot whose light is added
 // (its colour comes premultiplied, so dimming it makes it see-through); a covering one is a
 // plain scrap with its alpha, or a puff (smoke) fading to its round edge. Few pixels each, so the
 // fragment work stays small.

@@ -26,7 +26,7 @@ struct Scene {
     }
 };
 
-TEST(ParticleBatch, CoveringSpecksGoFurthestFirstAndGlowingOnesApart) {
+TEST(ParticleBatch, CoveringParticlesGoFurthestFirstAndGlowingOnesApart) {
     Scene s;
     ParticleSystem& smoke = s.Effect("Confetti", {0, 10, 30});
     ParticleSystem& fire = s.Effect("Fireworks", {0, 20, 60});

@@ -74,7 +74,7 @@ def fireworks(camera):
 def confetti(hud, camera, celebration):
     """The level-complete screen's confetti: it falls in front of the camera a moment after the
     screen shows, with the cheer, and the driving controls go."""
-    # Far enough ahead that no scrap falls past the lens: they are specks on the screen, not tiles.
+    # Far enough ahead that no scrap falls past the lens: they are flecks on the screen, not tiles.
     paper = camera.child("Confetti", active=False, pos=(0, 5, 15))
     _particles(paper, "Confetti", seed=3, unscaledTime=True)
     panel = hud.levelCompletePanel
