@@ -86,8 +86,14 @@ public:
         if (applied_ && (app.ScreenWidth() != applied_->width || app.ScreenHeight() != applied_->height ||
                          app.FullScreen() != applied_->fullscreen)) {
             window.SetFullscreen(app.FullScreen());
-            if (!app.FullScreen()) SDL_SetWindowSize(window.Sdl(), app.ScreenWidth(), app.ScreenHeight());
+            if (app.FullScreen()) {
+                asked_ = glm::ivec2(app.ScreenWidth(), app.ScreenHeight());
+            } else {
+                SDL_SetWindowSize(window.Sdl(), app.ScreenWidth(), app.ScreenHeight());
+            }
         }
+        // Leaving full screen (F11) gives the player the whole window's pixels again.
+        if (!window.Fullscreen()) asked_.reset();
         const glm::ivec2 size = window.Size();
         app.SetResolution(size.x, size.y, window.Fullscreen());
         applied_ = WindowState{size.x, size.y, window.Fullscreen()};
@@ -97,8 +103,14 @@ public:
         }
     }
 
+    // The 3D picture's scale against the drawable that the game's full-screen size asks for.
+    float ResolutionScale(glm::ivec2 drawable) const {
+        return asked_ ? AskedResolutionScale(asked_->x, asked_->y, drawable.x, drawable.y) : 1.0f;
+    }
+
 private:
     std::optional<WindowState> applied_;
+    std::optional<glm::ivec2> asked_;  // a full-screen size the game asked for
     bool awake_ = false;
 };
 
@@ -255,7 +267,9 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
         const auto logicEnd = std::chrono::steady_clock::now();
 
         const glm::ivec2 size = window->DrawableSize();
-        renderer.Render(size.x, size.y, SettingsFor(quality));
+        QualitySettings drawn = SettingsFor(quality);
+        drawn.resolutionScale = std::min(drawn.resolutionScale, screen.ResolutionScale(size));
+        renderer.Render(size.x, size.y, drawn);
         const auto sceneEnd = std::chrono::steady_clock::now();
         imgui.NewFrame();
         ui.Draw(size.x, size.y);

@@ -1,5 +1,7 @@
 #include "app/WindowSettings.h"
 
+#include <algorithm>
+
 #include "core/Prefs.h"
 
 namespace vt {
@@ -27,6 +29,14 @@ void StoreWindowState(Prefs& prefs, const WindowState& state) {
     prefs.SetInt(kWindowWidthKey, state.width);
     prefs.SetInt(kWindowHeightKey, state.height);
     prefs.SetInt(kWindowFullscreenKey, state.fullscreen ? 1 : 0);
+}
+
+float AskedResolutionScale(int askedWidth, int askedHeight, int drawableWidth, int drawableHeight) {
+    if (askedWidth < 1 || askedHeight < 1 || drawableWidth < 1 || drawableHeight < 1) return 1.0f;
+    // The tighter side decides, so neither direction is drawn with more pixels than asked.
+    const float scale = std::min(static_cast<float>(askedWidth) / static_cast<float>(drawableWidth),
+                                 static_cast<float>(askedHeight) / static_cast<float>(drawableHeight));
+    return std::clamp(scale, 0.0f, 1.0f);
 }
 
 }  // namespace vt

@@ -24,4 +24,10 @@ inline constexpr std::string_view kWindowFullscreenKey = "WindowFullscreen";
 WindowState ReadWindowState(const Prefs& prefs);
 void StoreWindowState(Prefs& prefs, const WindowState& state);
 
+// The game may ask for a full screen smaller than the display (a machine short of memory does).
+// A desktop's display keeps its own mode, so the window covers it and the 3D picture is drawn at
+// the size asked and scaled up, as the display switched to that size would show it: the scale
+// against the drawable, at most 1 (a size asked that is not smaller draws at full size).
+float AskedResolutionScale(int askedWidth, int askedHeight, int drawableWidth, int drawableHeight);
+
 }  // namespace vt

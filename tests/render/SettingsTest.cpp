@@ -77,6 +77,25 @@ TEST(Quality, EachStepUpDrawsMoreAndSharper) {
     EXPECT_FALSE(QualityFromName("ultra"));
 }
 
+TEST(AskedResolution, AFullScreenSmallerThanTheDisplayDrawsAtTheSizeAskedAndNeverAbove) {
+    struct Case {
+        int askedW, askedH, drawableW, drawableH;
+        float scale;
+    };
+    const Case cases[] = {
+        {960, 540, 1920, 1080, 0.5f},   // three quarters of a 1280x720 window on a full-HD display
+        {1440, 810, 1920, 1080, 0.75f},
+        {1440, 540, 1920, 1080, 0.5f},  // the tighter side decides
+        {1920, 1080, 1920, 1080, 1.0f},
+        {3840, 2160, 1920, 1080, 1.0f},  // asked for more than there is: full size, not more
+        {0, 540, 1920, 1080, 1.0f},      // nothing sensible asked
+        {960, 540, 0, 0, 1.0f},          // a minimised window
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(AskedResolutionScale(c.askedW, c.askedH, c.drawableW, c.drawableH), c.scale)
+            << c.askedW << "x" << c.askedH << " on " << c.drawableW << "x" << c.drawableH;
+}
+
 TEST(FrameSummary, MedianAndNearestRankPercentile) {
     struct Case {
         std::vector<double> samples;

@@ -148,7 +148,10 @@ def splash():
 
     controller.comp("loadingImage", CrossCount=0, LaunchPopUpBG=launch, PrivacyPanel=privacy, wheel=w,
                     PrivacyURL=PRIVACY_URL)
-    return [ads, controller, c]
+    # A machine short of memory starts the game smaller; it is asked once, at launch.
+    resolution = Node("GameResolution")
+    resolution.comp("GameResolutionManager")
+    return [ads, controller, resolution, c]
 
 
 # ---------------------------------------------------------------------- the menu scene
