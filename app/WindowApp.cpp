@@ -22,6 +22,7 @@
 #include "presentation/StartingCamAnimationHandler.h"
 #include "platform/audio/SdlAudioOutput.h"
 #include "platform/audio/ClipSynthesizer.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/input/InputMapper.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/FramePacer.h"
@@ -121,6 +122,32 @@ void PrintSummary(std::ostream& out, const char* what, const std::vector<double>
                   s.worst, note);
     out << line << "\n";
 }
+
+// Every particle effect the level can show, set off at once and kept going: a one-shot (the
+// bus's explosion, a mine's blast) plays again once the last of its particles is gone. An effect
+// waits hidden where the game shows it (the finish's fireworks on the camera, the explosion on the
+// bus); one under a hidden object belongs to what this level does not show (another level's
+// mines, the buses not chosen).
+class EveryEffect {
+public:
+    void SetOff(Engine& engine) {
+        for (ParticleSystem* fx : engine.FindObjectsOfType<ParticleSystem>(true)) {
+            GameObject& owner = fx->Owner();
+            if (owner.Parent() && !owner.Parent()->Visible()) continue;
+            if (!owner.ActiveSelf()) owner.SetActive(true);
+            effects_.emplace_back(fx);
+        }
+        KeepGoing();
+    }
+    void KeepGoing() {
+        for (const Handle<ParticleSystem>& fx : effects_)
+            if (fx && !fx->IsAlive()) fx->Play();
+    }
+    std::size_t Count() const { return effects_.size(); }
+
+private:
+    std::vector<Handle<ParticleSystem>> effects_;
+};
 
 // A scene of the build list by its name or its build index.
 bool FindScene(const Engine& engine, const std::string& scene, int& index) {
@@ -234,6 +261,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
     for (auto* times : {&frameTimes, &logicTimes, &sceneTimes, &uiTimes})
         times->reserve(static_cast<std::size_t>(std::max(options.benchFrames, 0)));
     std::size_t objectCount = 0;
+    EveryEffect effects;
     int frame = 0;
     bool running = true;
     auto last = std::chrono::steady_clock::now();
@@ -255,6 +283,12 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
         ui.HoldPointerControls();
         screen.Update(app.GetApplication(), *window);
 
+        if (options.benchEffects && frame == kWarmUpFrames) {
+            effects.SetOff(engine);
+            out << "bench: " << effects.Count() << " particle effects set off and kept going\n";
+        } else if (options.benchEffects) {
+            effects.KeepGoing();
+        }
         const double step = fixedStep ? kFixedStep : std::clamp(real, 0.0, kLongestStep);
         engine.Frame(step);
         if (autopilotPending && !StartingCamAnimationHandler::HoldsTheStart(engine)) {
@@ -328,7 +362,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
         out << "scene: " << stats.meshesListed << " meshes shown (" << stats.meshesStill << " still), " << stats.cellsDrawn
             << " batches and " << stats.movingDrawn << " moving meshes in view, " << stats.meshesHidden << " hidden behind "
             << stats.occluders << " occluders, " << stats.triangles << " triangles, " << stats.drawCalls
-            << " draw calls\n";
+            << " draw calls, " << stats.particles << " particles\n";
         PrintSummary(out, "frame", frameTimes, "all of it, glFinish before the clock stops");
         PrintSummary(out, "logic", logicTimes, "input, the game's frame, sound");
         PrintSummary(out, "3d", sceneTimes, "the scene handed to OpenGL: culling, copying, vertices");

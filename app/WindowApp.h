@@ -18,6 +18,9 @@ struct WindowOptions {
     std::string screenshot;  // a PNG written after `frames` frames (at least one), then the run ends
     int frames = 0;          // 0: until the window is closed
     int benchFrames = 0;     // measure this many frames unthrottled, print the times, end
+    // With benchFrames: every particle effect of the level set off as the measuring starts and
+    // kept going, so the figures are the level's worst moment for its effects.
+    bool benchEffects = false;
     // Confirm the level and let the bus drive its route by itself (the measured runs always do).
     bool autopilot = false;
     // On the autopilot: the level started again each time the bus reaches the end of its route,

@@ -202,6 +202,9 @@ int main(int argc, char** argv) {
     auto* benchOption = cli.add_option("--bench-frames", window.benchFrames,
                                        "render this many frames unthrottled on the autopilot and print their times")
                             ->check(WholeNumber(1, kMostBenchFrames, "frames"));
+    cli.add_flag("--effects", window.benchEffects,
+                 "with --bench-frames: every particle effect of the level kept going while measured")
+        ->needs(benchOption);
     auto* autopilotOption = cli.add_flag("--autopilot", window.autopilot, "confirm the level and let the bus drive its route");
     auto* qualityOption = cli.add_option("--quality", window.quality, "graphics quality to keep: low, medium or high");
 
