@@ -97,13 +97,7 @@ bool LocalAnalytics::Open() {
                  error) &&
             Exec("CREATE TABLE IF NOT EXISTS user_properties(name TEXT PRIMARY KEY, value TEXT NOT NULL)",
                  error)) {
-            // Carry on the numbering, so rows from several runs stay in the order they happened.
-            Statement last(db_, "SELECT COALESCE(MAX(seq), 0) FROM events");
-            if (last.Ok() && sqlite3_step(last.Get()) == SQLITE_ROW) {
-                nextSeq_ = sqlite3_column_int64(last.Get(), 0) + 1;
-                return true;
-            }
-            error = sqlite3_errmsg(db_);
+            return true;
         }
     }
     if (db_) {
@@ -141,7 +135,7 @@ void LocalAnalytics::LogEvent(std::string_view name, const Params& params) {
             return;
         }
     Recorded recorded{std::string(name), ParamsJson(params)};
-    Queue(Row{Row::Event, nextSeq_++, NowSeconds(), recorded.name, recorded.params});
+    Queue(Row{Row::Event, NowSeconds(), recorded.name, recorded.params});
     events_.push_back(std::move(recorded));
 }
 
@@ -152,16 +146,16 @@ void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view val
     }
     if (value.empty()) {
         if (auto it = properties_.find(name); it != properties_.end()) properties_.erase(it);
-        Queue(Row{Row::RemoveProperty, 0, 0.0, std::string(name), {}});
+        Queue(Row{Row::RemoveProperty, 0.0, std::string(name), {}});
         return;
     }
     properties_.insert_or_assign(std::string(name), std::string(value));
-    Queue(Row{Row::Property, 0, 0.0, std::string(name), std::string(value)});
+    Queue(Row{Row::Property, 0.0, std::string(name), std::string(value)});
 }
 
 void LocalAnalytics::SetUserId(std::string_view id) {
     userId_ = std::string(id);
-    Queue(Row{id.empty() ? Row::RemoveProperty : Row::Property, 0, 0.0, kUserIdKey, userId_});
+    Queue(Row{id.empty() ? Row::RemoveProperty : Row::Property, 0.0, kUserIdKey, userId_});
 }
 
 void LocalAnalytics::SetMinimumSessionDuration(double seconds) {
@@ -242,7 +236,9 @@ void LocalAnalytics::WriterLoop() {
 
 bool LocalAnalytics::WriteBatch(const std::vector<Row>& rows, std::string& error) {
     if (!Exec("BEGIN", error)) return false;
-    Statement insert(db_, "INSERT INTO events(seq, time, name, params) VALUES(?1, ?2, ?3, ?4)");
+    // The file numbers the rows as they are written, one past the last: two games sharing the file
+    // (a second one started while the first runs) both keep their events, in the order written.
+    Statement insert(db_, "INSERT INTO events(time, name, params) VALUES(?1, ?2, ?3)");
     Statement upsert(db_, "INSERT INTO user_properties(name, value) VALUES(?1, ?2) "
                           "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
     Statement erase(db_, "DELETE FROM user_properties WHERE name = ?1");
@@ -253,10 +249,9 @@ bool LocalAnalytics::WriteBatch(const std::vector<Row>& rows, std::string& error
         sqlite3_reset(s.Get());
         sqlite3_clear_bindings(s.Get());
         if (row.kind == Row::Event) {
-            sqlite3_bind_int64(s.Get(), 1, row.seq);
-            sqlite3_bind_double(s.Get(), 2, row.time);
-            s.BindText(3, row.name);
-            s.BindText(4, row.value);
+            sqlite3_bind_double(s.Get(), 1, row.time);
+            s.BindText(2, row.name);
+            s.BindText(3, row.value);
         } else {
             s.BindText(1, row.name);
             if (row.kind == Row::Property) s.BindText(2, row.value);

@@ -83,7 +83,6 @@ public:
 private:
     struct Row {
         enum Kind { Event, Property, RemoveProperty } kind;
-        std::int64_t seq = 0;
         double time = 0.0;
         std::string name;
         std::string value;
@@ -106,7 +105,6 @@ private:
     bool enabled_ = true;
     std::vector<Recorded> events_;
     std::size_t mark_ = 0;
-    std::int64_t nextSeq_ = 1;
     std::map<std::string, std::string, std::less<>> properties_;
     std::string userId_;
     double minSession_ = 10.0;

@@ -150,6 +150,31 @@ TEST_F(AnalyticsTest, SessionSettingsRefuseNegativeValues) {
     EXPECT_TRUE(log.Contains("must not be negative"));
 }
 
+TEST_F(AnalyticsTest, TwoGamesSharingTheFileBothKeepEveryEvent) {
+    // A second game started while the first runs opens the same file; neither's rows may push
+    // the other's out.
+    {
+        auto first = Open();
+        auto second = Open();
+        for (int i = 0; i < 3; ++i) {
+            first->LogEvent("first");
+            first->Flush();
+            second->LogEvent("second");
+            second->Flush();
+        }
+    }
+    EXPECT_FALSE(log.Contains("cannot write"));
+    auto analytics = Open();
+    const auto stored = analytics->StoredEvents();
+    ASSERT_EQ(stored.size(), 6u);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i].name, i % 2 == 0 ? "first" : "second") << i;
+        if (i > 0) {
+            EXPECT_LT(stored[i - 1].seq, stored[i].seq);
+        }
+    }
+}
+
 TEST_F(AnalyticsTest, EventsArePersistedAndReadableAfterReopening) {
     {
         auto analytics = Open();
