@@ -127,7 +127,9 @@ def build_canvas(scene_kind):
     h.enginePanel = ui.text(gp, "enginePanel", "Click the engine button, or press E, to start the bus.", pos=(0, -190),
                             size=(640, 100), font=30, active=False)
     h.UItoHide = ui.group(gp, "UItoHide", pos=(0, -212), size=(600, 50), anchor=ui.TOP)
-    ui.text(h.UItoHide, "Hint", "Follow the arrow to the next stop.", size=(600, 50), font=28)
+    # The highway scene also holds the races, which have no stops to point at.
+    hint = "Follow the arrow to the next stop." if scene_kind == "city" else "Follow the road and watch the minimap."
+    ui.text(h.UItoHide, "Hint", hint, size=(600, 50), font=28)
     h.PositionDisplay = ui.text(gp, "PositionDisplay", "1st", pos=(-220, -140), size=(140, 70), anchor=ui.TOP,
                                 font=40)
     if scene_kind != "kestrune":
