@@ -40,7 +40,14 @@ bool ImGuiLayer::Init(std::string& error) {
 }
 
 bool ImGuiLayer::Handle(const SDL_Event& event) {
-    ImGui_ImplSDL2_ProcessEvent(&event);
+    const bool isKey = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+    const SDL_Scancode code = isKey ? event.key.keysym.scancode : SDL_SCANCODE_UNKNOWN;
+    const bool known = code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES;
+    if (known && event.type == SDL_KEYDOWN) downThisFrame_.set(code);
+    if (known && event.type == SDL_KEYUP && downThisFrame_.test(code))
+        heldReleases_.push_back(event);
+    else
+        ImGui_ImplSDL2_ProcessEvent(&event);
     const ImGuiIO& io = ImGui::GetIO();
     return io.WantTextInput && (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT);
 }
@@ -49,6 +56,10 @@ void ImGuiLayer::NewFrame() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    // This frame has seen the taps as pressed; their releases count from the next.
+    downThisFrame_.reset();
+    for (const SDL_Event& release : heldReleases_) ImGui_ImplSDL2_ProcessEvent(&release);
+    heldReleases_.clear();
 }
 
 void ImGuiLayer::Render() {

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <string>
+#include <SDL_events.h>
 
-union SDL_Event;
+#include <bitset>
+#include <string>
+#include <vector>
 
 namespace vt {
 
@@ -26,6 +28,11 @@ public:
 
 private:
     Window& window_;
+    // ImGui reads a key as held or not when its frame begins, so a tap whose press and release
+    // come in the same frame (a quick finger, a slow frame, synthetic keys) would never be seen
+    // pressed: Enter would not end a name. Such a release waits for the next frame.
+    std::bitset<SDL_NUM_SCANCODES> downThisFrame_;
+    std::vector<SDL_Event> heldReleases_;
     bool sdlReady_ = false;
     bool glReady_ = false;
 };

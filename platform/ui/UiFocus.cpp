@@ -140,12 +140,40 @@ bool UiFocus::Move(Engine& engine, glm::vec2 screenSize, Direction direction) {
         Highlight(engine, frame, reachable.front()->Owner());
         return true;
     }
+    if (GameObject* best = Nearest(frame, reachable, from, MiddleOf(frame, *from), direction))
+        Highlight(engine, frame, *best);
+    return true;
+}
+
+bool UiFocus::MoveOnFrom(Engine& engine, glm::vec2 screenSize, const GameObject& field) {
+    const UiFrame frame = LayOutUi(engine, screenSize);
+    const UiNode* node = frame.Find(field);
+    if (!node) return false;
+    const Rect& box = node->screen;
+    // Beside means on the field's own row; below means wholly under it. The nearest button just
+    // "that way" could be one above and a little to the side, which is not where a form goes on.
+    std::vector<Button*> beside, below;
+    for (Button* b : Reachable(frame)) {
+        const glm::vec2 middle = MiddleOf(frame, b->Owner());
+        if (middle.y >= box.min.y && middle.y <= box.max.y && middle.x > box.max.x) beside.push_back(b);
+        if (middle.y > box.max.y) below.push_back(b);
+    }
+    for (const auto& [candidates, way] :
+         {std::pair{&beside, Direction::Right}, std::pair{&below, Direction::Down}})
+        if (GameObject* next = Nearest(frame, *candidates, &field, box.Center(), way)) {
+            Highlight(engine, frame, *next);
+            return true;
+        }
+    return false;
+}
+
+GameObject* UiFocus::Nearest(const UiFrame& frame, const std::vector<Button*>& reachable, const GameObject* from,
+                             glm::vec2 at, Direction direction) {
     // Screen y grows downwards.
     const glm::vec2 ahead = direction == Direction::Up     ? glm::vec2(0, -1)
                             : direction == Direction::Down ? glm::vec2(0, 1)
                             : direction == Direction::Left ? glm::vec2(-1, 0)
                                                            : glm::vec2(1, 0);
-    const glm::vec2 at = MiddleOf(frame, *from);
     GameObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (Button* b : reachable) {
@@ -162,8 +190,7 @@ bool UiFocus::Move(Engine& engine, glm::vec2 screenSize, Direction direction) {
             best = &o;
         }
     }
-    if (best) Highlight(engine, frame, *best);
-    return true;
+    return best;
 }
 
 bool UiFocus::Submit(Engine& engine, glm::vec2 screenSize) {

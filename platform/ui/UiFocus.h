@@ -38,6 +38,12 @@ public:
     // instead, so the first press shows what the next will do. True when something happened.
     bool Submit(Engine& engine, glm::vec2 screenSize);
 
+    // A text field's edit ended with Enter: the highlight goes on from the field to the nearest
+    // reachable button on its right (the field's own Save), or else below it, so the next Enter
+    // takes the form's next step rather than starting over at the screen's first button. False
+    // when there is none.
+    bool MoveOnFrom(Engine& engine, glm::vec2 screenSize, const GameObject& field);
+
     // The highlighted object while it is reachable in `frame`; null otherwise.
     GameObject* Focused(const UiFrame& frame) const;
     // The highlighted object, reachable or not; null once it is destroyed.
@@ -46,6 +52,9 @@ public:
 
 private:
     void Highlight(Engine& engine, const UiFrame& frame, GameObject& object);
+    // The nearest of `reachable` from `at` that way, leaving out `from`; null when none is.
+    static GameObject* Nearest(const UiFrame& frame, const std::vector<Button*>& reachable, const GameObject* from,
+                               glm::vec2 at, Direction direction);
     Handle<GameObject> focused_;
 };
 

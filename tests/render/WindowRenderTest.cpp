@@ -3,11 +3,13 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <imgui.h>
 
 #include <vector>
 
 #include "Town.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/render/ImGuiLayer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
@@ -41,6 +43,55 @@ TEST(Window, RemembersItsWindowedSizeThroughResizesAndFullScreen) {
     Pump(*window);
     EXPECT_FALSE(window->State().fullscreen);
     EXPECT_EQ(window->Size(), glm::ivec2(1024, 576));
+}
+
+// A key tapped within one frame (pressed and let go before the frame begins) is still seen
+// pressed, once, by the UI: Enter ends a name however quick the tap or slow the frame.
+TEST(ImGuiLayer, AKeyTappedWithinOneFrameIsSeenPressedOnce) {
+    std::string error;
+    Window::Settings settings;
+    settings.state = {320, 180, false};
+    settings.vsync = false;
+    auto window = Window::Open(settings, error);
+    ASSERT_TRUE(window) << error;
+    ImGuiLayer imgui(*window);
+    ASSERT_TRUE(imgui.Init(error)) << error;
+    auto key = [&](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        e.key.keysym.sym = SDLK_RETURN;
+        imgui.Handle(e);
+    };
+    const int enter = ImGui::GetKeyIndex(ImGuiKey_Enter);
+    struct Seen {
+        bool pressed, down;
+    };
+    std::vector<Seen> seen;
+    auto frame = [&] {
+        imgui.NewFrame();
+        seen.push_back({ImGui::IsKeyPressed(enter, false), ImGui::IsKeyDown(enter)});
+        imgui.Render();
+    };
+    frame();
+    key(SDL_KEYDOWN);
+    key(SDL_KEYUP);
+    frame();
+    frame();
+    // Held over frames, the release is not held back.
+    key(SDL_KEYDOWN);
+    frame();
+    key(SDL_KEYUP);
+    frame();
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_FALSE(seen[0].pressed);
+    EXPECT_TRUE(seen[1].pressed) << "the tap";
+    EXPECT_FALSE(seen[2].pressed);
+    EXPECT_FALSE(seen[2].down) << "and its release, a frame later";
+    EXPECT_TRUE(seen[3].pressed);
+    EXPECT_FALSE(seen[4].down);
 }
 
 // A tiny scene seen through its camera: what should show, shows, in its colour and place.

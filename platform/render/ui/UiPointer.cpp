@@ -15,6 +15,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiFocus.h"
 
 namespace vt {
 
@@ -80,6 +81,7 @@ void UiPointer::Update(UiFrame& frame, const PointerInput& in, Engine& engine) {
 
     // A text field made the selected control by the game or the keys (not only by a press on it)
     // takes the keys at once, as its caret would on any desktop.
+    bool startedNow = false;
     if (EventSystem* events = engine.FindService<EventSystem>()) {
         GameObject* selected = events->SelectedObject();
         if (selected != lastSelected_.Get()) {
@@ -91,10 +93,13 @@ void UiPointer::Update(UiFrame& frame, const PointerInput& in, Engine& engine) {
                 editing_ = field;
                 editText_ = editBefore_ = field->Text();
                 scroll_.Reset();
+                startedNow = true;
             }
         }
     }
-    if (editing_) Type(frame, in, engine);
+    // The Enter that pressed the button opening the field is still down in this frame: it
+    // opened the edit and must not end it too.
+    if (editing_) Type(frame, in, engine, !startedNow);
     if (pressed && in.present && !in.blocked) {
         UiHit hit = HitTest(frame, in.position);
         if (editing_ && hit.target != &editing_->Owner()) {
@@ -249,7 +254,7 @@ void UiPointer::Release(UiFrame& frame, const PointerInput& in, Engine& engine) 
     }
 }
 
-void UiPointer::Type(UiFrame& frame, const PointerInput& in, Engine& engine) {
+void UiPointer::Type(UiFrame& frame, const PointerInput& in, Engine& engine, bool endKeys) {
     InputField* field = editing_.Get();
     if (!field || !field->WhyUnusable().empty()) {
         // The field went away or was switched off under the keys: what was typed is dropped.
@@ -275,8 +280,16 @@ void UiPointer::Type(UiFrame& frame, const PointerInput& in, Engine& engine) {
         while (cut > 0 && (static_cast<unsigned char>(editText_[cut]) & 0xC0) == 0x80) --cut;
         editText_.resize(cut);
     }
-    if (in.enter) EndEdit(frame, engine, true);
-    else if (in.escape) EndEdit(frame, engine, false);
+    if (!endKeys) return;
+    if (in.enter) {
+        Handle<GameObject> owner(&field->Owner());
+        EndEdit(frame, engine, true);
+        // Enter is the keyboard's way on, as a click on the next button is the mouse's.
+        UiFocus* focus = engine.FindService<UiFocus>();
+        if (focus && owner && owner->Visible()) focus->MoveOnFrom(engine, frame.screenSize, *owner);
+    } else if (in.escape) {
+        EndEdit(frame, engine, false);
+    }
 }
 
 // Escape puts back what the field held; either way the end of the edit is told, as the game

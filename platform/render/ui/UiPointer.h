@@ -73,7 +73,8 @@ private:
     void Press(UiFrame& frame, const UiHit& hit, const PointerInput& in, Engine& engine);
     void Drag(UiFrame& frame, const PointerInput& in, Engine& engine);
     void Release(UiFrame& frame, const PointerInput& in, Engine& engine);
-    void Type(UiFrame& frame, const PointerInput& in, Engine& engine);
+    // endKeys: whether Enter and Escape may end the edit in this frame.
+    void Type(UiFrame& frame, const PointerInput& in, Engine& engine, bool endKeys);
     void EndEdit(UiFrame& frame, Engine& engine, bool keep);
     void ScrollBy(UiFrame& frame, Engine& engine, ScrollRect& scroll, glm::vec2 move, bool wheel);
     void LetGo();

@@ -12,6 +12,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiFocus.h"
 #include "tests/render/ui/UiTestKit.h"
 
 namespace vt::test {
@@ -290,6 +291,75 @@ TEST(UiPointer, AFieldSelectedByTheGameTakesTheKeysAtOnce) {
     EXPECT_FALSE(r.ui.WantsKeyboard()) << "the edit ends, and the same selection does not start it again";
     r.Frame({10, 10}, false);
     EXPECT_FALSE(r.ui.WantsKeyboard());
+}
+
+// Enter at the end of a name goes on to the form's next step, as a mouse would go on to click
+// Save: the highlight moves off the field to the button beside it (or else below it), not back
+// to the screen's first button.
+TEST(UiPointer, EnterInAFieldHandsTheKeysHighlightToTheButtonBesideOrBelowIt) {
+    struct Case {
+        const char* what;
+        bool saveBeside;
+        const char* highlighted;
+    };
+    const Case cases[] = {
+        {"a Save button beside the field", true, "Save"},
+        {"nothing beside it, so the button below", false, "Skip"},
+    };
+    for (const Case& c : cases) {
+        Window r;
+        UiFocus focus;
+        r.s.engine.Provide<UiFocus>(&focus);
+        // First in draw order: where a fresh highlight would start. Above the field and a little
+        // to its right, it is nearer "rightwards" than Save by the arrows' measure.
+        r.s.MakeButton(r.canvas, "Avatar", {0.5f, 0.5f}, {0, 100}, {100, 100});
+        GameObject& fieldObject = r.s.Box(r.canvas, "Name", {0.5f, 0.5f}, {-100, 0}, {400, 60});
+        fieldObject.AddComponent<InputField>();
+        int saves = 0;
+        if (c.saveBeside) {
+            Button& save = r.s.MakeButton(r.canvas, "Save", {0.5f, 0.5f}, {220, 0}, {160, 60});
+            save.onClick.AddListener([&] { ++saves; });
+        }
+        r.s.MakeButton(r.canvas, "Skip", {0.5f, 0.5f}, {0, -200}, {200, 60});
+        EventSystem* events = r.s.engine.FindService<EventSystem>();
+        ASSERT_NE(events, nullptr);
+        events->Select(fieldObject);
+        r.Frame({10, 10}, false);
+        ImGui::GetIO().AddInputCharactersUTF8("Ida");
+        r.Frame({10, 10}, false);
+        ImGui::GetIO().KeysDown[ImGuiRun::kEnter] = true;
+        r.Frame({10, 10}, false);
+        ImGui::GetIO().KeysDown[ImGuiRun::kEnter] = false;
+        ASSERT_NE(focus.Held(), nullptr) << c.what;
+        EXPECT_EQ(focus.Held()->Name(), c.highlighted) << c.what;
+        EXPECT_EQ(events->SelectedObject(), focus.Held()) << c.what;
+        EXPECT_TRUE(focus.Submit(r.s.engine, kWindow)) << c.what;
+        EXPECT_EQ(saves, c.saveBeside ? 1 : 0) << c.what << ": the next Enter presses it";
+    }
+}
+
+// The Enter that presses a button opening a field (the profile's "Enter your name") is still
+// down when the field first takes the keys: it must leave the field open for the name.
+TEST(UiPointer, TheEnterThatOpensAFieldDoesNotAlsoCloseIt) {
+    Window r;
+    GameObject& fieldObject = r.s.Box(r.canvas, "Name", {0.5f, 0.5f}, {0, 0}, {400, 60});
+    InputField& field = fieldObject.AddComponent<InputField>();
+    std::vector<std::string> ends;
+    field.onEndEdit.AddListener([&](std::string text) { ends.push_back(text); });
+    EventSystem* events = r.s.engine.FindService<EventSystem>();
+    ASSERT_NE(events, nullptr);
+    r.Frame({10, 10}, false);
+    ImGui::GetIO().KeysDown[ImGuiRun::kEnter] = true;
+    events->Select(fieldObject);  // what the button's press does, in the frame of the key
+    r.Frame({10, 10}, false);
+    ImGui::GetIO().KeysDown[ImGuiRun::kEnter] = false;
+    EXPECT_TRUE(r.ui.WantsKeyboard());
+    EXPECT_TRUE(ends.empty());
+    ImGui::GetIO().AddInputCharactersUTF8("Ida");
+    r.Frame({10, 10}, false);
+    ImGui::GetIO().KeysDown[ImGuiRun::kEnter] = true;
+    r.Frame({10, 10}, false);
+    EXPECT_EQ(ends, (std::vector<std::string>{"Ida"}));
 }
 
 TEST(UiPointer, ADragInAScrollViewScrollsItAndClicksNothing) {
