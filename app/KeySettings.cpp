@@ -8,7 +8,7 @@ namespace vt {
 namespace {
 
 // The stored text of a slot, when the file holds one; a value of another type is logged as
-// not a name and the default stays.
+// not a name and the default (`defaultName`, as the settings show it) stays.
 template <typename T, typename FromName>
 void ReadSlot(const Prefs& prefs, Log& log, const std::string& key, std::string_view action, T& slot,
               const std::string& defaultName, FromName fromName) {
@@ -21,7 +21,7 @@ void ReadSlot(const Prefs& prefs, Log& log, const std::string& key, std::string_
         }
     log.Write("prefs: " + key + " holds \"" + entry->ValueText() + "\", which names no " +
               (key.starts_with("Pad") ? "controller button" : "key") + "; " + std::string(action) + " keeps " +
-              (defaultName.empty() ? "none" : defaultName));
+              (defaultName == "-" ? "none" : defaultName));
 }
 
 }  // namespace
@@ -40,8 +40,8 @@ InputBindings ReadBindings(const Prefs& prefs, Log& log) {
         InputBindings::Binding binding = read.Of(info.action);
         for (std::size_t slot = 0; slot < InputBindings::kKeySlots; ++slot)
             ReadSlot(prefs, log, KeyBindingKey(info.action, slot), info.label, binding.keys[slot],
-                     KeyName(binding.keys[slot]), KeyFromName);
-        ReadSlot(prefs, log, PadBindingKey(info.action), info.label, binding.button, ButtonName(binding.button),
+                     KeyLabel(binding.keys[slot]), KeyFromName);
+        ReadSlot(prefs, log, PadBindingKey(info.action), info.label, binding.button, ButtonLabel(binding.button),
                  ButtonFromName);
         for (std::size_t slot = 0; slot < InputBindings::kKeySlots; ++slot)
             read.SetKey(info.action, slot, binding.keys[slot]);

@@ -181,7 +181,10 @@ void InputBindings::Changed() {
 
 std::string KeyName(SDL_Scancode key) {
     if (key <= SDL_SCANCODE_UNKNOWN || key >= SDL_NUM_SCANCODES) return "";
-    return SDL_GetScancodeName(key);
+    const char* name = SDL_GetScancodeName(key);
+    // A name SDL also gives another key (the second Return) would read back as that one.
+    if (!name || !*name || SDL_GetScancodeFromName(name) != key) return "";
+    return name;
 }
 
 std::optional<SDL_Scancode> KeyFromName(std::string_view name) {

@@ -98,7 +98,8 @@ private:
 };
 
 // SDL's names ("W", "Up", "Return", "Keypad Enter", "F11"; "a", "start", "rightshoulder"), the ones
-// kept with the progress. "" stands for no key and no button.
+// kept with the progress. "" stands for no key and no button, and is the name of a key SDL names
+// after another (it could not be read back).
 std::string KeyName(SDL_Scancode key);
 std::optional<SDL_Scancode> KeyFromName(std::string_view name);
 std::string ButtonName(SDL_GameControllerButton button);

@@ -311,7 +311,7 @@ KEY_PAGES = (
     ("Everywhere", (("Back", "Back"), ("Fullscreen", "Fullscreen"), ("Overlay", "Overlay"))),
 )
 KEY_ROW_TOP = 195
-KEY_ROW_STEP = 62
+KEY_ROW_STEP = 60
 # Label, first key, second key, controller button: x and width of each column.
 KEY_COLUMNS = ((-395, 370), (-75, 240), (180, 240), (445, 260))
 
@@ -337,15 +337,17 @@ def keys_panel(c, m):
         g = ui.group(card, page, active=page == KEY_PAGES[0][0], pos=(0, 0), size=(1280, 900))
         pages.append(g)
         for r, (action, label) in enumerate(actions):
-            row = ui.group(g, action, pos=(0, KEY_ROW_TOP - KEY_ROW_STEP * r), size=(1240, 56))
+            row = ui.group(g, action, pos=(0, KEY_ROW_TOP - KEY_ROW_STEP * r), size=(1240, 52))
             (lx, lw) = KEY_COLUMNS[0]
-            ui.text(row, "Name", label, pos=(lx, 0), size=(lw, 54), font=30, align="MiddleRight")
+            ui.text(row, "Name", label, pos=(lx, 0), size=(lw, 52), font=30, align="MiddleRight")
             for (x, w), slot in zip(KEY_COLUMNS[1:], ("Key1", "Key2", "Pad")):
-                ui.button(row, slot, "-", pos=(x, 0), size=(w, 54), on_click=[panel_op("Rebind", action + "." + slot)])
-    message = ui.text(card, "Message", "", pos=(0, -350), size=(1200, 50), font=30, color=ui.YELLOW)
-    ui.button(card, "Reset", "Reset to defaults", pos=(-210, -410), size=(400, 64), color=ui.RED,
+                ui.button(row, slot, "-", pos=(x, 0), size=(w, 52), on_click=[panel_op("Rebind", action + "." + slot)])
+    message = ui.text(card, "Message", "", pos=(0, -346), size=(1200, 50), font=30, color=ui.YELLOW)
+    # Back under the controller column and the reset under the keys: the highlight comes down a
+    # column onto either.
+    ui.button(card, "Reset", "Reset to defaults", pos=(70, -410), size=(400, 64), color=ui.RED,
               on_click=[panel_op("ResetToDefaults")])
-    ui.button(card, "Back", "Back", pos=(210, -410), size=(300, 64), on_click=[mm("CloseKeysPanel")])
+    ui.button(card, "Back", "Back", pos=(445, -410), size=(260, 64), on_click=[mm("CloseKeysPanel")])
     k.comp("KeyBindingsPanel", Pages=pages, Tabs=tabs, Message=message)
 
 
