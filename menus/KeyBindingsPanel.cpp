@@ -77,9 +77,14 @@ void KeyBindingsPanel::SetLabel(GameObject* slotButton, const std::string& text)
 void KeyBindingsPanel::Refresh() {
     const InputBindings* found = GetEngine().FindService<InputBindings>();
     const InputBindings& bindings = found ? *found : InputBindings::Defaults();
-    for (const InputActionInfo& info : InputActions())
+    for (const InputActionInfo& info : InputActions()) {
         for (std::size_t s = 0; s < std::size(kSlotNames); ++s)
             SetLabel(SlotButton(std::string(info.name), kSlotNames[s]), SlotText(bindings, info.action, s));
+        // The row's name in the words the messages use.
+        if (GameObject* slot = SlotButton(std::string(info.name), kSlotNames[0]); slot && slot->Parent())
+            if (GameObject* name = slot->Parent()->FindChild("Name"))
+                if (auto* t = name->GetComponent<Text>()) t->text = std::string(info.label);
+    }
 }
 
 void KeyBindingsPanel::Say(const std::string& text) {

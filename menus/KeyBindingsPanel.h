@@ -8,7 +8,7 @@
 // keeps them (the app stores them with the progress).
 //
 // The rows are the page's children named after the actions ("Gas", "SteerLeft", ...), each with
-// the slot buttons "Key1", "Key2" and "Pad" whose "Label" shows what the slot holds.
+// its "Name" and the slot buttons "Key1", "Key2" and "Pad" whose "Label" shows what the slot holds.
 
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ public:
     void Rebind(const std::string& slot);
     void ResetToDefaults();
     void ShowPage(int page);
-    // Every slot's label from the bindings as they are.
+    // Every row's name and every slot's label from the bindings as they are.
     void Refresh();
 
     // What the message line says now.

@@ -57,7 +57,7 @@ public:
     // Once per frame, before the engine's frame: presses and lets go of the controls.
     void EndFrame();
 
-    // Unset ones do nothing.
+    // Unset ones do nothing. The keys and buttons named below are the defaults.
     std::function<void()> onPause, onCamera, onLookBack, onEngineStart, onToggleFullscreen, onToggleOverlay;
     // Enter (either one) and a controller's A: the highlighted control of an overlay asking the
     // player to go on. Escape and a controller's B: closing that overlay; true when something

@@ -301,13 +301,13 @@ def settings(c, m):
 
 
 # The actions of the keys panel, page by page, as the game names them (its stored keys say the
-# same names) and as the player reads them.
+# same names) and as the player reads them (the panel writes the game's own words over these).
 KEY_PAGES = (
     ("Driving", (("Gas", "Gas"), ("Brake", "Brake"), ("SteerLeft", "Steer left"), ("SteerRight", "Steer right"),
                  ("Handbrake", "Hand brake"), ("EngineStart", "Engine start"), ("Camera", "Camera"),
                  ("LookBack", "Look back"), ("Pause", "Pause"))),
     ("Menus", (("MenuUp", "Highlight up"), ("MenuDown", "Highlight down"), ("MenuLeft", "Highlight left"),
-               ("MenuRight", "Highlight right"), ("Submit", "OK, press"), ("Cancel", "Skip, close"))),
+               ("MenuRight", "Highlight right"), ("Submit", "OK"), ("Cancel", "Skip"))),
     ("Everywhere", (("Back", "Back"), ("Fullscreen", "Fullscreen"), ("Overlay", "Overlay"))),
 )
 KEY_ROW_TOP = 195
