@@ -1,5 +1,6 @@
 #include "app/AppContext.h"
 
+#include "app/KeySettings.h"
 #include "app/Registration.h"
 #include "core/RunValues.h"
 #include "menus/MenuManager.h"
@@ -25,6 +26,10 @@ void AppContext::Start(const std::filesystem::path* prefsFile, Engine::Settings 
     engine_->Provide<StaticFields>(&statics_);
     engine_->Provide<EventSystem>(&events_);
     engine_->Provide<UiFocus>(&focus_);
+    ReloadBindings();
+    bindings_.onChange = [this] { StoreBindings(*prefs_, bindings_); };
+    engine_->Provide<InputBindings>(&bindings_);
+    engine_->Provide<InputCapture>(&capture_);
     engine_->Provide<Random>(&random_);
     engine_->Provide<ServiceIds>(&serviceIds_);
     engine_->Provide<RewardGrants>(&rewardGrants_);
@@ -68,6 +73,8 @@ void AppContext::Start(const std::filesystem::path* prefsFile, Engine::Settings 
     MenuManager::RunOnStart(*engine_);
     engine_->OnQuit([this] { prefs_->Save(); });
 }
+
+void AppContext::ReloadBindings() { bindings_.Assign(ReadBindings(*prefs_, log_)); }
 
 std::vector<std::string> AppContext::LoadBuildList(const std::filesystem::path& sceneDir) {
     std::vector<std::string> lines;

@@ -8,6 +8,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/controls/DrivingControls.h"
 #include "platform/controls/PlayerDriver.h"
+#include "platform/input/InputBindings.h"
+#include "platform/input/InputCapture.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/LocalRemoteConfig.h"
@@ -74,6 +76,12 @@ public:
     LocalPushService& GetPush() { return *push_; }
     ServiceIds& GetServiceIds() { return serviceIds_; }
     RewardGrants& GetRewardGrants() { return rewardGrants_; }
+    // The player's keys and buttons, read from the preferences at the start and written back
+    // there at every change; the capture the settings take the next press with.
+    InputBindings& GetBindings() { return bindings_; }
+    InputCapture& GetCapture() { return capture_; }
+    // After the preferences changed under the game (the script runner's `pref` commands).
+    void ReloadBindings();
 
 private:
     // `prefsFile` null: in memory.
@@ -87,6 +95,8 @@ private:
     PlayerDriver playerDriver_{controls_};
     EventSystem events_;
     UiFocus focus_;
+    InputBindings bindings_;
+    InputCapture capture_;
     Random random_;
     ServiceIds serviceIds_;
     RewardGrants rewardGrants_;

@@ -6,7 +6,8 @@ class Engine;
 class InputMapper;
 
 // The key and controller commands the game answers, bound in one place for the window and for
-// the script runner's `key` and `pad`. Each presses the on-screen button a player would press,
+// the script runner's `key` and `pad` (the keys and buttons below are the defaults; the player's
+// own are the engine's InputBindings). Each presses the on-screen button a player would press,
 // through the UI's event system, so a hidden or greyed-out button does nothing:
 //   P, a controller's Start: the driving screen's pause button, or Resume on the pause screen
 //   E, a controller's X: the engine button

@@ -155,7 +155,11 @@ void Sleep(Session& s, const Args& a) { s.Sleep(a.Number(1)); }
 
 // ---------------------------------------------------------------- stored preferences and statics
 
-void PrefsReset(Session& s, const Args&) { s.App().GetPrefs().DeleteAll(); }
+// The keys the game plays with follow what is stored, as they would in the next run.
+void PrefsReset(Session& s, const Args&) {
+    s.App().GetPrefs().DeleteAll();
+    s.App().ReloadBindings();
+}
 
 void PrefSet(Session& s, const Args& a) {
     Prefs& prefs = s.App().GetPrefs();
@@ -165,9 +169,13 @@ void PrefSet(Session& s, const Args& a) {
     else if (type == "int") prefs.SetInt(key, a.Int(4));
     else if (type == "float") prefs.SetFloat(key, a.Float(4));
     else Refuse("int, float or string");
+    s.App().ReloadBindings();
 }
 
-void PrefDelete(Session& s, const Args& a) { s.App().GetPrefs().DeleteKey(a.Text(2)); }
+void PrefDelete(Session& s, const Args& a) {
+    s.App().GetPrefs().DeleteKey(a.Text(2));
+    s.App().ReloadBindings();
+}
 
 void PrefSave(Session& s, const Args&) { s.App().GetPrefs().Save(); }
 

@@ -150,7 +150,10 @@ void MenuManager::OnDestroy() {
 void MenuManager::Update() {
     const Application* app = GetEngine().FindService<Application>();
     if (!app || !app->BackKeyDown()) return;
-    if (OwnFlagUp(MenuPanel) && !Visible(ProfileCreator) && !Visible(SelectionScreen) && !Visible(MultiPlayerNotify)) {
+    // The keys and buttons lie over the settings: back from them is back to the settings.
+    if (OwnFlagUp(KeysPanel) && Visible(SettingPanel)) {
+        CloseKeysPanel();
+    } else if (OwnFlagUp(MenuPanel) && !Visible(ProfileCreator) && !Visible(SelectionScreen) && !Visible(MultiPlayerNotify)) {
         ShowQuit();
     } else if (OwnFlagUp(QuitPanel) || OwnFlagUp(SettingPanel) || OwnFlagUp(SelectionScreen)) {
         ShowMenu();
@@ -169,6 +172,8 @@ void MenuManager::PanelActivity(bool isMenu, bool isSetting, bool isLevelSelect,
     SetShown(QuitPanel, isQuit);
     SetShown(LoadingPanel, isLoading);
     SetShown(StorePanel, isStore);
+    // The keys and buttons belong to the settings as they were opened: another panel closes them.
+    SetShown(KeysPanel, false);
 }
 
 // ---------------------------------------------------------------- quitting

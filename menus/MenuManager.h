@@ -84,6 +84,7 @@ using MenuObject = Handle<GameObject>;
     F(AudioMixerRef, SoundsMixer, {}) \
     F(Handle<Slider>, AudioSlider, {}) \
     F(Handle<Slider>, SoundsSlider, {}) \
+    F(MenuObject, KeysPanel, {}) \
     F(std::string, StorePageLink, {}) \
     F(std::string, DeveloperPageLink, {}) \
     F(std::string, KestruneLink, {}) \
@@ -166,6 +167,9 @@ public:
     void Volume_Controller(float val);
     void Sounds_Controller(float val);
     void Sound();
+    // The keys and buttons (KeyBindingsPanel) over the settings, and back to them.
+    void OpenKeysPanel();
+    void CloseKeysPanel();
     void ShowQuit();
     void ShowMenu();
     void OnClickYES();

@@ -1,5 +1,5 @@
-// Settings (the steering control, the music and effects volumes, audio on and off) and the quit
-// dialog with its way back to the main panel.
+// Settings (the steering control, the music and effects volumes, audio on and off, the way to the
+// keys and buttons) and the quit dialog with its way back to the main panel.
 
 #include "menus/MenuManager.h"
 
@@ -28,6 +28,8 @@ void MenuManager::RegisterSettings(TypeBuilder<MenuManager>& type) {
         .Operation("Volume_Controller", &MenuManager::Volume_Controller)
         .Operation("Sounds_Controller", &MenuManager::Sounds_Controller)
         .Operation("Sound", &MenuManager::Sound)
+        .Operation("OpenKeysPanel", &MenuManager::OpenKeysPanel)
+        .Operation("CloseKeysPanel", &MenuManager::CloseKeysPanel)
         .Operation("ShowQuit", &MenuManager::ShowQuit)
         .Operation("ShowMenu", &MenuManager::ShowMenu)
         .Operation("OnClickYES", &MenuManager::OnClickYES)
@@ -104,6 +106,20 @@ void MenuManager::Sound() {
     const std::size_t picture = turnOn ? 0 : 1;
     if (Image* button = Musicbtn.Get(); button && picture < MusicSoundOnOff.size())
         button->sprite = MusicSoundOnOff[picture];
+}
+
+// The rectangle banner of the settings would lie over the rows: it waits until the settings are
+// back.
+void MenuManager::OpenKeysPanel() {
+    if (!OwnFlagUp(SettingPanel)) return;
+    SetShown(KeysPanel, true);
+    if (adsManager* ads = Ads()) ads->HideRectBannerAd();
+}
+
+void MenuManager::CloseKeysPanel() {
+    if (!OwnFlagUp(KeysPanel)) return;
+    SetShown(KeysPanel, false);
+    if (adsManager* ads = Ads(); ads && OwnFlagUp(SettingPanel)) ads->ShowRectBannerAd();
 }
 
 // ---------------------------------------------------------------- quit dialog and back to the menu

@@ -1,5 +1,6 @@
 #include "menus/MenuTypes.h"
 
+#include "menus/KeyBindingsPanel.h"
 #include "menus/LoadingImage.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuWidgets.h"
@@ -53,6 +54,14 @@ void RegisterMenuTypes(TypeRegistry& types, StaticFields& statics) {
         .Field("CrossButton", &CrossBtnHandler::CrossButton)
         .Operation("EnableCrossBtn", &CrossBtnHandler::EnableCrossBtn);
     types.Add<DestroyCustom>("DestroyCustom");
+    types.Add<KeyBindingsPanel>("KeyBindingsPanel")
+        .Field("Pages", &KeyBindingsPanel::Pages)
+        .Field("Tabs", &KeyBindingsPanel::Tabs)
+        .Field("Message", &KeyBindingsPanel::Message)
+        .Operation("Rebind", &KeyBindingsPanel::Rebind)
+        .Operation("ResetToDefaults", &KeyBindingsPanel::ResetToDefaults)
+        .Operation("ShowPage", &KeyBindingsPanel::ShowPage)
+        .Operation("Refresh", &KeyBindingsPanel::Refresh);
 }
 
 void ResetMenuStatics() {

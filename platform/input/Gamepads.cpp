@@ -15,7 +15,6 @@ namespace {
 // the bus would creep and drift.
 constexpr float kStickDeadZone = 0.2f;
 constexpr float kTriggerDeadZone = 0.05f;
-constexpr SDL_GameControllerButton kHandbrakeButton = SDL_CONTROLLER_BUTTON_A;
 
 // -1 .. 1 past the dead zone, rescaled so that a gentle push still gives a gentle value.
 float PastDeadZone(float value, float deadZone) {
@@ -95,7 +94,7 @@ Gamepads::Held Gamepads::Of(const Pad& pad) {
     h.gas = std::max(Trigger(pad.axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT]), std::max(0.0f, -rightStick));
     h.brake = std::max(Trigger(pad.axes[SDL_CONTROLLER_AXIS_TRIGGERLEFT]), std::max(0.0f, rightStick));
     h.steer = Stick(pad.axes[SDL_CONTROLLER_AXIS_LEFTX]);
-    h.handbrake = pad.buttons[kHandbrakeButton];
+    h.buttons = pad.buttons;
     return h;
 }
 
@@ -106,7 +105,7 @@ Gamepads::Held Gamepads::Combined() const {
         all.gas = std::max(all.gas, h.gas);
         all.brake = std::max(all.brake, h.brake);
         if (std::abs(h.steer) > std::abs(all.steer)) all.steer = h.steer;
-        all.handbrake = all.handbrake || h.handbrake;
+        all.buttons |= h.buttons;
     }
     return all;
 }

@@ -18,14 +18,15 @@ class Log;
 // already gone, one that could not be opened) are not ours and change nothing.
 //
 // Layout: the right trigger or the right stick pushed up is the gas, the left trigger or the
-// right stick pulled back the brake, the left stick steers, A is the hand brake.
+// right stick pulled back the brake, the left stick steers. What the buttons do is the bindings'
+// (InputBindings): this only says which are held.
 class Gamepads {
 public:
     // What the controllers hold together: the strongest of each.
     struct Held {
         float gas = 0.0f, brake = 0.0f;  // 0 .. 1
         float steer = 0.0f;              // -1 .. 1
-        bool handbrake = false;
+        std::bitset<SDL_CONTROLLER_BUTTON_MAX> buttons;  // held on any of them
     };
 
     Gamepads(ControllerDevices& devices, Log& log);

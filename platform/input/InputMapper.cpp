@@ -5,6 +5,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/input/ControllerDevices.h"
+#include "platform/input/InputCapture.h"
 #include "platform/controls/DrivingControls.h"
 #include "platform/runtime/Engine.h"
 
@@ -23,13 +24,14 @@ float Stronger(float a, float b) { return std::abs(a) >= std::abs(b) ? a : b; }
 }  // namespace
 
 InputMapper::InputMapper(Engine& engine, DrivingControls& controls, Application& app)
-    : controls_(controls),
+    : engine_(engine),
+      controls_(controls),
       app_(app),
       ownDevices_(std::make_unique<SdlControllerDevices>()),
       pads_(*ownDevices_, engine.GetLog()) {}
 
 InputMapper::InputMapper(Engine& engine, DrivingControls& controls, Application& app, ControllerDevices& devices)
-    : controls_(controls), app_(app), pads_(devices, engine.GetLog()) {}
+    : engine_(engine), controls_(controls), app_(app), pads_(devices, engine.GetLog()) {}
 
 InputMapper::~InputMapper() = default;
 
@@ -50,7 +52,10 @@ void InputMapper::Handle(const SDL_Event& event) {
         case SDL_CONTROLLERAXISMOTION:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (auto button = pads_.Handle(event)) PadCommand(*button);
+            if (auto button = pads_.Handle(event)) {
+                InputCapture* capture = Capture();
+                if (!capture || !capture->OfferButton(*button)) PadCommand(*button);
+            }
             break;
         default:
             break;
@@ -61,73 +66,77 @@ void InputMapper::Key(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
     if (code <= SDL_SCANCODE_UNKNOWN || code >= SDL_NUM_SCANCODES) return;
     const bool down = key.type == SDL_KEYDOWN;
-    if (down && typing_) return;
+    // Taken for the settings: the game never sees the key go down, nor its repeats while it is
+    // held.
+    if (down && !key.repeat)
+        if (InputCapture* capture = Capture(); capture && capture->OfferKey(code)) {
+            captured_[code] = true;
+            return;
+        }
+    if (!down) captured_[code] = false;
+    if (down && (typing_ || captured_[code])) return;
     keys_[code] = down;
     // A held key repeats; a command is one press.
     if (down && !key.repeat) Command(code);
 }
 
+const InputBindings& InputMapper::Bindings() const {
+    const InputBindings* bindings = engine_.FindService<InputBindings>();
+    return bindings ? *bindings : InputBindings::Defaults();
+}
+
+InputCapture* InputMapper::Capture() const { return engine_.FindService<InputCapture>(); }
+
 void InputMapper::Command(SDL_Scancode key) {
+    const InputBindings& bindings = Bindings();
+    for (const InputActionInfo& info : InputActions())
+        if (bindings.HasKey(info.action, key)) Act(info.action, true);
+}
+
+void InputMapper::PadCommand(SDL_GameControllerButton button) {
+    const InputBindings& bindings = Bindings();
+    for (const InputActionInfo& info : InputActions())
+        if (bindings.HasButton(info.action, button)) Act(info.action, false);
+}
+
+void InputMapper::Act(InputAction action, bool byKey) {
     auto call = [](const std::function<void()>& f) {
         if (f) f();
     };
     auto navigate = [this](int dx, int dy) {
         if (onNavigate) onNavigate(dx, dy);
     };
-    switch (key) {
-        case SDL_SCANCODE_E: call(onEngineStart); break;
-        case SDL_SCANCODE_C: call(onCamera); break;
-        case SDL_SCANCODE_B: call(onLookBack); break;
-        case SDL_SCANCODE_P: call(onPause); break;
-        case SDL_SCANCODE_ESCAPE:
-            if (!onCancel || !onCancel()) Back();
+    switch (action) {
+        case InputAction::EngineStart: call(onEngineStart); break;
+        case InputAction::Camera: call(onCamera); break;
+        case InputAction::LookBack: call(onLookBack); break;
+        case InputAction::Pause: call(onPause); break;
+        case InputAction::Submit: call(onSubmit); break;
+        case InputAction::Cancel:
+            if (onCancel) onCancel();
             break;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: call(onSubmit); break;
-        case SDL_SCANCODE_F11: call(onToggleFullscreen); break;
-        case SDL_SCANCODE_F3: call(onToggleOverlay); break;
-        case SDL_SCANCODE_UP: navigate(0, 1); break;
-        case SDL_SCANCODE_DOWN: navigate(0, -1); break;
-        case SDL_SCANCODE_LEFT: navigate(-1, 0); break;
-        case SDL_SCANCODE_RIGHT: navigate(1, 0); break;
-        default: break;
+        case InputAction::Back:
+            // The back key on the keyboard lets an overlay that asks close first; a controller has
+            // B for that, and its Back is only ever the back key.
+            if (!byKey || !onCancel || !onCancel()) Back();
+            break;
+        case InputAction::Fullscreen: call(onToggleFullscreen); break;
+        case InputAction::Overlay: call(onToggleOverlay); break;
+        case InputAction::MenuUp: navigate(0, 1); break;
+        case InputAction::MenuDown: navigate(0, -1); break;
+        case InputAction::MenuLeft: navigate(-1, 0); break;
+        case InputAction::MenuRight: navigate(1, 0); break;
+        // Held, read each frame.
+        case InputAction::Gas:
+        case InputAction::Brake:
+        case InputAction::SteerLeft:
+        case InputAction::SteerRight:
+        case InputAction::Handbrake: break;
     }
 }
 
 void InputMapper::Back() {
     if (!onBack || !onBack()) app_.PressBack();
-}
-
-void InputMapper::PadCommand(SDL_GameControllerButton button) {
-    auto navigate = [this](int dx, int dy) {
-        if (onNavigate) onNavigate(dx, dy);
-    };
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_START:
-            if (onPause) onPause();
-            break;
-        case SDL_CONTROLLER_BUTTON_BACK: Back(); break;
-        case SDL_CONTROLLER_BUTTON_X:
-            if (onEngineStart) onEngineStart();
-            break;
-        case SDL_CONTROLLER_BUTTON_Y:
-            if (onCamera) onCamera();
-            break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            if (onLookBack) onLookBack();
-            break;
-        case SDL_CONTROLLER_BUTTON_A:
-            if (onSubmit) onSubmit();
-            break;
-        case SDL_CONTROLLER_BUTTON_B:
-            if (onCancel) onCancel();
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: navigate(0, 1); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: navigate(0, -1); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: navigate(-1, 0); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: navigate(1, 0); break;
-        default: break;
-    }
 }
 
 void InputMapper::Window(const SDL_WindowEvent& window) {
@@ -150,6 +159,7 @@ void InputMapper::Window(const SDL_WindowEvent& window) {
 // or the bus would drive on by itself when the player comes back.
 void InputMapper::LoseFocus() {
     keys_.reset();
+    captured_.reset();
     pads_.ReleaseAll();
     mouseX_.reset();
     if (app_.HasFocus()) app_.SetFocus(false);
@@ -165,18 +175,26 @@ float InputMapper::MouseTilt() const {
     return std::copysign(t, across);
 }
 
+bool InputMapper::Held(InputAction action, const std::bitset<SDL_CONTROLLER_BUTTON_MAX>& buttons) const {
+    const InputBindings::Binding& binding = Bindings().Of(action);
+    for (const SDL_Scancode key : binding.keys)
+        if (key > SDL_SCANCODE_UNKNOWN && key < SDL_NUM_SCANCODES && keys_[key]) return true;
+    return binding.button > SDL_CONTROLLER_BUTTON_INVALID && binding.button < SDL_CONTROLLER_BUTTON_MAX &&
+           buttons[static_cast<std::size_t>(binding.button)];
+}
+
 void InputMapper::EndFrame() {
     using Role = PedalHandler::Role;
     const Gamepads::Held pad = pads_.Combined();
-    const float keySteer = (KeyHeld(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
-                           (KeyHeld(SDL_SCANCODE_A, SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
+    auto held = [&](InputAction action) { return Held(action, pad.buttons) ? 1.0f : 0.0f; };
+    const float keySteer = held(InputAction::SteerRight) - held(InputAction::SteerLeft);
     float steer = Stronger(keySteer, pad.steer);
     if (controls_.steerByTilt && !controls_.steerByWheel) steer = Stronger(steer, MouseTilt());
 
     constexpr ControlSource kKeys = ControlSource::Keys;
-    controls_.Press(Role::Gas, std::max(KeyHeld(SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.0f : 0.0f, pad.gas), kKeys);
-    controls_.Press(Role::Brake, std::max(KeyHeld(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.0f : 0.0f, pad.brake), kKeys);
-    controls_.Press(Role::Handbrake, keys_[SDL_SCANCODE_SPACE] || pad.handbrake ? 1.0f : 0.0f, kKeys);
+    controls_.Press(Role::Gas, std::max(held(InputAction::Gas), pad.gas), kKeys);
+    controls_.Press(Role::Brake, std::max(held(InputAction::Brake), pad.brake), kKeys);
+    controls_.Press(Role::Handbrake, held(InputAction::Handbrake), kKeys);
     controls_.Steer(steer != 0.0f ? std::optional<float>(steer) : std::nullopt, kKeys);
 }
 

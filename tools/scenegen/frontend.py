@@ -297,9 +297,61 @@ def settings(c, m):
     # Audio on and off: the button's picture is a tick while the game sounds, an empty ring muted.
     icon = ui.place(Node("AudioIcon"), pos=(-130, 0), size=(50, 50))
     icon.comp("Image", color=ui.GREEN, sprite="tick", raycastTarget=False)
-    ui.button(card, "AudioButton", "Sound", pos=(0, -200), size=(360, 95), first_child=icon, on_click=[mm("Sound")])
+    ui.button(card, "AudioButton", "Sound", pos=(-200, -200), size=(360, 95), first_child=icon, on_click=[mm("Sound")])
     m.Musicbtn = icon
+    ui.button(card, "KeysButton", "Keys", pos=(200, -200), size=(360, 95), on_click=[mm("OpenKeysPanel")])
     ui.button(card, "Close", "Close", pos=(0, -330), size=(320, 100), on_click=[mm("CloseSettingPAnel")])
+
+
+# The actions of the keys panel, page by page, as the game names them (its stored keys say the
+# same names) and as the player reads them (the panel writes the game's own words over these).
+KEY_PAGES = (
+    ("Driving", (("Gas", "Gas"), ("Brake", "Brake"), ("SteerLeft", "Steer left"), ("SteerRight", "Steer right"),
+                 ("Handbrake", "Hand brake"), ("EngineStart", "Engine start"), ("Camera", "Camera"),
+                 ("LookBack", "Look back"), ("Pause", "Pause"))),
+    ("Menus", (("MenuUp", "Highlight up"), ("MenuDown", "Highlight down"), ("MenuLeft", "Highlight left"),
+               ("MenuRight", "Highlight right"), ("Submit", "OK"), ("Cancel", "Skip"))),
+    ("Everywhere", (("Back", "Back"), ("Fullscreen", "Fullscreen"), ("Overlay", "Overlay"))),
+)
+KEY_ROW_TOP = 195
+KEY_ROW_STEP = 60
+# Label, first key, second key, controller button: x and width of each column.
+KEY_COLUMNS = ((-395, 370), (-75, 240), (180, 240), (445, 260))
+
+
+def keys_panel(c, m):
+    """The keys and buttons, over the settings: a tab per page, a row per action with a button per
+    slot (the panel writes what each holds into its label), the line that asks and warns, the way
+    back to the defaults and to the settings."""
+    # Darker than a pop-up's shade: the settings lie right under it.
+    k = ui.panel(c, "KeysPanel", color=[0, 0, 0, 0.9])
+    m.KeysPanel = k
+    card = box(k, "Card", (1280, 900))
+    ui.text(card, "Title", "Keys and buttons", pos=(0, 395), size=(900, 80), font=56, color=ACCENT)
+    panel_op = lambda op, arg=None: ui.handler("KeyBindingsPanel." + op, arg, k)
+    tabs, pages = [], []
+    for n, (page, _) in enumerate(KEY_PAGES):
+        tabs.append(ui.button(card, page + "Tab", page, pos=(-400 + 400 * n, 315), size=(360, 70),
+                              on_click=[panel_op("ShowPage", n)]))
+    for (x, w), caption in zip(KEY_COLUMNS[1:], ("Key", "Second key", "Controller")):
+        ui.text(card, caption.replace(" ", "") + "Caption", caption, pos=(x, 248), size=(w, 44), font=28,
+                color=ui.YELLOW)
+    for page, actions in KEY_PAGES:
+        g = ui.group(card, page, active=page == KEY_PAGES[0][0], pos=(0, 0), size=(1280, 900))
+        pages.append(g)
+        for r, (action, label) in enumerate(actions):
+            row = ui.group(g, action, pos=(0, KEY_ROW_TOP - KEY_ROW_STEP * r), size=(1240, 52))
+            (lx, lw) = KEY_COLUMNS[0]
+            ui.text(row, "Name", label, pos=(lx, 0), size=(lw, 52), font=30, align="MiddleRight")
+            for (x, w), slot in zip(KEY_COLUMNS[1:], ("Key1", "Key2", "Pad")):
+                ui.button(row, slot, "-", pos=(x, 0), size=(w, 52), on_click=[panel_op("Rebind", action + "." + slot)])
+    message = ui.text(card, "Message", "", pos=(0, -346), size=(1200, 50), font=30, color=ui.YELLOW)
+    # Back under the controller column and the reset under the keys: the highlight comes down a
+    # column onto either.
+    ui.button(card, "Reset", "Reset to defaults", pos=(70, -410), size=(400, 64), color=ui.RED,
+              on_click=[panel_op("ResetToDefaults")])
+    ui.button(card, "Back", "Back", pos=(445, -410), size=(260, 64), on_click=[mm("CloseKeysPanel")])
+    k.comp("KeyBindingsPanel", Pages=pages, Tabs=tabs, Message=message)
 
 
 def quit_dialog(c, m):
@@ -420,6 +472,7 @@ def menu():
                 font=64)
         m.PlayerMAtchScreen = match
     settings(c, m)
+    keys_panel(c, m)
     quit_dialog(c, m)
     m.TempLoading = loading_overlay(c, "TempLoading", "Loading the city routes...")
     m.MountainLoading = loading_overlay(c, "MountainLoading", "Loading the highway...")
@@ -458,5 +511,5 @@ def menu():
                     YourNameText=m.YourNameText, SkipButton=m.SkipButton,
                     NxtBtonToLoadPlayerMatchScreen=m.NxtBtonToLoadPlayerMatchScreen, InputFlare=m.InputFlare,
                     PlayerAvatars=m.PlayerAvatars, PlayIcon=m.PlayIcon, mixer="MusicMixer",
-                    SoundsMixer="SoundsMixer", AudioSlider=m.AudioSlider, SoundsSlider=m.SoundsSlider, **LINKS)
+                    SoundsMixer="SoundsMixer", AudioSlider=m.AudioSlider, SoundsSlider=m.SoundsSlider, KeysPanel=m.KeysPanel, **LINKS)
     return [ads, controller, cam, c] + ([store_elements] if not HAS_SELECTION else extra_roots)
