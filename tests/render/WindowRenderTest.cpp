@@ -270,9 +270,11 @@ TEST(DrawingPerWindow, EachQualityDrawsWithDepthWhetherOrNotTheWindowHasIt) {
         eye.SetPosition({0, 2, 0});
         eye.AddComponent<Camera>();
         // The small box near is drawn before the big wall behind it (small parts first): only
-        // the depth keeps the wall from painting over it.
+        // the depth keeps the wall from painting over it. The ground covers what the sky leaves,
+        // so that no pixel keeps what an earlier picture left there.
         for (auto [at, size, color] : {std::tuple{glm::vec3(0, 2, 20), glm::vec3(4, 4, 4), glm::vec4(1, 0, 0, 1)},
-                                       {glm::vec3(0, 2, 40), glm::vec3(60, 30, 2), glm::vec4(0, 1, 0, 1)}}) {
+                                       {glm::vec3(0, 2, 40), glm::vec3(60, 30, 2), glm::vec4(0, 1, 0, 1)},
+                                       {glm::vec3(0, -1, 150), glm::vec3(600, 2, 400), glm::vec4(0.4f, 0.4f, 0.4f, 1)}}) {
             GameObject& o = engine.CreateObject("Box");
             o.SetPosition(at);
             auto& m = o.AddComponent<MeshRenderer>();
