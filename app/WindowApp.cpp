@@ -203,6 +203,11 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
     }
     settings.vsync = !bench;
     settings.mustBeSeen = !fixedStep;
+    GraphicsQuality quality = ReadQuality(prefs);
+    // Only a quality that draws straight into the window needs its depth. Changed later (the F3
+    // overlay), the renderer still draws right, the new quality at its full speed from the next
+    // start.
+    settings.depthBuffer = DrawsIntoTheWindow(SettingsFor(quality));
     std::unique_ptr<Window> window = Window::Open(settings, error);
     if (!window) {
         noWindow = error;
@@ -231,7 +236,6 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
     };
 
     DebugOverlay overlay;
-    GraphicsQuality quality = ReadQuality(prefs);
     ScreenSync screen;
     InputMapper input(engine, app.GetControls(), app.GetApplication());
     input.onToggleFullscreen = [&] { window->ToggleFullscreen(); };
@@ -303,7 +307,7 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
         const glm::ivec2 size = window->DrawableSize();
         QualitySettings drawn = SettingsFor(quality);
         drawn.resolutionScale = std::min(drawn.resolutionScale, screen.ResolutionScale(size));
-        renderer.Render(size.x, size.y, drawn);
+        renderer.Draw(size.x, size.y, drawn);
         const auto sceneEnd = std::chrono::steady_clock::now();
         imgui.NewFrame();
         ui.Draw(size.x, size.y);
@@ -312,7 +316,11 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
             quality = chosen;
             StoreQuality(prefs, quality);
         }
-        imgui.Render();
+        // The UI's shapes are made while the 3D picture is being drawn; it is laid over the
+        // window once they are, and the UI over it.
+        imgui.EndFrame();
+        renderer.Present();
+        imgui.Submit();
         ++frame;
         if (capture && frame == frameLimit) {
             const Picture image = ReadFramebuffer(size.x, size.y);
@@ -363,6 +371,9 @@ int RunWindow(AppContext& app, const WindowOptions& options, std::ostream& out, 
             << " batches and " << stats.movingDrawn << " moving meshes in view, " << stats.meshesHidden << " hidden behind "
             << stats.occluders << " occluders, " << stats.triangles << " triangles, " << stats.drawCalls
             << " draw calls, " << stats.particles << " particles\n";
+        out << "picture: 3D at " << stats.pictureWidth << "x" << stats.pictureHeight
+            << (stats.throughTarget ? " in its own target, laid over the window" : " straight into the window")
+            << (window->HasDepthBuffer() ? "" : " (a window without depth)") << "\n";
         PrintSummary(out, "frame", frameTimes, "all of it, glFinish before the clock stops");
         PrintSummary(out, "logic", logicTimes, "input, the game's frame, sound");
         PrintSummary(out, "3d", sceneTimes, "the scene handed to OpenGL: culling, copying, vertices");

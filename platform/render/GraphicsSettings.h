@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include <glm/vec2.hpp>
+
 namespace vt {
 
 // How much of the picture the machine is asked to draw. The app keeps the player's choice (by
@@ -16,6 +18,14 @@ struct QualitySettings {
 };
 
 QualitySettings SettingsFor(GraphicsQuality quality);
+// The size in pixels of the 3D picture for a window of `width` x `height` pixels: the window's
+// own at full resolution, else scaled (a quarter of the window's size at the least), never empty.
+glm::ivec2 PictureSize(int width, int height, const QualitySettings& quality);
+// Whether the 3D picture is drawn straight into the window, which then needs a depth buffer of
+// its own. Any smaller picture is drawn into the renderer's own target, with its depth, and the
+// window only gets it scaled up: a window without depth lets the software renderer lay the
+// scaled picture and the UI over it down on its fast path for flat, undepthed pixels.
+bool DrawsIntoTheWindow(const QualitySettings& quality);
 std::string_view QualityName(GraphicsQuality quality);
 std::optional<GraphicsQuality> QualityFromName(std::string_view name);
 

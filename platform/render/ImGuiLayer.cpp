@@ -63,8 +63,12 @@ void ImGuiLayer::NewFrame() {
 }
 
 void ImGuiLayer::Render() {
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    EndFrame();
+    Submit();
 }
+
+void ImGuiLayer::EndFrame() { ImGui::Render(); }
+
+void ImGuiLayer::Submit() { ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData()); }
 
 }  // namespace vt

@@ -24,7 +24,12 @@ public:
     // keys should then leave it alone. The pointer is shared: the UI's buttons are ImGui's too.
     bool Handle(const SDL_Event& event);
     void NewFrame();
+    // Both halves: the frame's shapes ended, then handed to OpenGL.
     void Render();
+    // The frame's shapes ended into ImGui's draw lists (work for this thread alone)...
+    void EndFrame();
+    // ...and those lists handed to OpenGL.
+    void Submit();
 
 private:
     Window& window_;

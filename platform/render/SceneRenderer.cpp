@@ -52,6 +52,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(skyProgram_);
+    glDeleteProgram(presentProgram_);
 }
 
 bool SceneRenderer::Init(std::string& error) {
@@ -59,7 +60,19 @@ bool SceneRenderer::Init(std::string& error) {
     if (!meshProgram_) return false;
     skyProgram_ = gl::BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!skyProgram_) return false;
+    presentProgram_ = gl::BuildProgram(shaders::kPresentVertex, shaders::kPresentFragment, error);
+    if (!presentProgram_) return false;
+    glUseProgram(presentProgram_);
+    glUniform1i(glGetUniformLocation(presentProgram_, "uPicture"), 0);
+    glUseProgram(0);
     glGenVertexArrays(1, &skyVao_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthType = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+    GLint depthBits = 0;
+    if (depthType != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    windowHasDepth_ = depthBits > 0;
     return particles_.Init(error);
 }
 
@@ -108,7 +121,7 @@ void SceneRenderer::Upload(Stream& stream, const std::vector<BatchVertex>& verti
     stream.vertexCount = static_cast<int>(vertices.size());
 }
 
-void SceneRenderer::Draw(const Stream& stream) {
+void SceneRenderer::DrawStream(const Stream& stream) {
     if (stream.vertexCount == 0) return;
     glBindVertexArray(stream.vao);
     glDrawArrays(GL_TRIANGLES, 0, stream.vertexCount);
@@ -131,9 +144,11 @@ void SceneRenderer::EnsureTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glGenTextures(1, &colorTex_);
     glBindTexture(GL_TEXTURE_2D, colorTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Laid out in the window's own byte order (blue first), which the driver then keeps: the
+    // picture goes onto the window without a conversion of every pixel.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
     glGenRenderbuffers(1, &depthRbo_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRbo_);
@@ -151,6 +166,28 @@ void SceneRenderer::DropTarget() {
     if (depthRbo_) glDeleteRenderbuffers(1, &depthRbo_);
     fbo_ = colorTex_ = depthRbo_ = 0;
     targetWidth_ = targetHeight_ = 0;
+}
+
+// Drawn rather than blitted: a blit went through the driver's general path for every pixel of
+// the window, and cost as much as drawing the whole scene at full size.
+void SceneRenderer::LayOver(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    for (GLenum test : {GL_DEPTH_TEST, GL_BLEND, GL_CULL_FACE, GL_SCISSOR_TEST}) glDisable(test);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colorTex_);
+    // At the window's own size each pixel is copied as it is; scaled up, smoothed.
+    const GLint filter = targetWidth_ == width && targetHeight_ == height ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glUseProgram(presentProgram_);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats_.drawCalls;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // Sent on by itself: the software renderer takes its fast path only for a part of the window
+    // where nothing else is drawn in the same batch, and the UI comes next.
+    glFlush();
 }
 
 void SceneRenderer::SetMeshUniforms(const QualitySettings& quality) {
@@ -279,17 +316,30 @@ void SceneRenderer::Gather() {
 }
 
 void SceneRenderer::Render(int width, int height, const QualitySettings& quality) {
+    Draw(width, height, quality);
+    Present();
+}
+
+void SceneRenderer::Present() {
+    if (presentWidth_ <= 0 || !fbo_) return;
+    LayOver(presentWidth_, presentHeight_);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    presentWidth_ = presentHeight_ = 0;
+}
+
+void SceneRenderer::Draw(int width, int height, const QualitySettings& quality) {
     stats_ = Stats{};
+    presentWidth_ = presentHeight_ = 0;
     if (width <= 0 || height <= 0) return;
-    const float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    const bool scaled = w != width || h != height;
-    if (scaled)
+    const glm::ivec2 picture = PictureSize(width, height, quality);
+    const int w = picture.x, h = picture.y;
+    // A window without depth cannot take the meshes straight, whatever their size.
+    if (w != width || h != height || !windowHasDepth_)
         EnsureTarget(w, h);
     else
         DropTarget();
-    const bool offscreen = scaled && fbo_;
+    const bool offscreen = fbo_ != 0;
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? fbo_ : 0);
     const int vw = offscreen ? w : width, vh = offscreen ? h : height;
     glViewport(0, 0, vw, vh);
@@ -323,7 +373,7 @@ void SceneRenderer::Render(int width, int height, const QualitySettings& quality
     glFrontFace(GL_CW);
 
     SetMeshUniforms(quality);
-    Draw(opaque_);
+    DrawStream(opaque_);
 
     // The sky fills what the meshes left, at the far depth.
     glDepthFunc(GL_LEQUAL);
@@ -337,7 +387,7 @@ void SceneRenderer::Render(int width, int height, const QualitySettings& quality
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LESS);
     glUseProgram(meshProgram_);
-    Draw(transparent_);
+    DrawStream(transparent_);
 
     // Particles over everything, in the depth the meshes left.
     stats_.drawCalls += particles_.Draw(engine_, view_);
@@ -349,13 +399,16 @@ void SceneRenderer::Render(int width, int height, const QualitySettings& quality
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
-    if (offscreen) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
     glViewport(0, 0, width, height);
+    if (offscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glFlush();
+        presentWidth_ = width;
+        presentHeight_ = height;
+    }
+    stats_.pictureWidth = vw;
+    stats_.pictureHeight = vh;
+    stats_.throughTarget = offscreen;
 }
 
 }  // namespace vt

@@ -39,6 +39,9 @@ public:
         int movingDrawn = 0;   // moving meshes inside the view
         int triangles = 0;
         int particles = 0;     // particle quads drawn
+        int pictureWidth = 0;  // the 3D picture's size in pixels (see PictureSize)
+        int pictureHeight = 0;
+        bool throughTarget = false;  // drawn into the renderer's own target, then laid on the window
     };
 
     explicit SceneRenderer(Engine& engine);
@@ -49,8 +52,15 @@ public:
     // False (with the reason) when the shaders do not build on this OpenGL.
     bool Init(std::string& error);
 
-    // Draws into the default framebuffer's `width` x `height` pixels.
+    // Draws into the default framebuffer's `width` x `height` pixels: Draw, then Present.
     void Render(int width, int height, const QualitySettings& quality);
+    // The scene's 3D picture. A picture smaller than the window, or any picture for a window
+    // without a depth buffer, goes into a target of the renderer's own, sent on to be drawn at
+    // once; Present then lays it over the whole window. Whatever the game does between the two
+    // on this thread (the UI's layout) runs while the pixels are being drawn, instead of waiting.
+    void Draw(int width, int height, const QualitySettings& quality);
+    // Nothing for a picture drawn straight into the window.
+    void Present();
     const Stats& LastStats() const { return stats_; }
     // The view of the last frame drawn (its camera's, or the fallback when the scene has none).
     const CameraView& LastView() const { return view_; }
@@ -69,11 +79,13 @@ private:
     // Whether a sphere is in the view and big enough on screen to be worth its triangles.
     bool Worth(const glm::vec3& center, float radius) const;
     void Upload(Stream& stream, const std::vector<BatchVertex>& vertices);
-    void Draw(const Stream& stream);
+    void DrawStream(const Stream& stream);
     void SetMeshUniforms(const QualitySettings& quality);
     void DrawSky();
     void EnsureTarget(int width, int height);
     void DropTarget();
+    // The target's picture over the whole window, smoothed when it is scaled up.
+    void LayOver(int width, int height);
 
     Engine& engine_;
     MeshRegistry registry_;
@@ -81,7 +93,8 @@ private:
     Handle<Camera> camera_;
     int cameraSearchCountdown_ = 0;
 
-    unsigned meshProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
+    unsigned meshProgram_ = 0, skyProgram_ = 0, presentProgram_ = 0, skyVao_ = 0;
+    bool windowHasDepth_ = true;
     Stream opaque_, transparent_;
     ParticleRenderer particles_;
     std::vector<BatchVertex> opaqueVertices_, transparentVertices_;
@@ -96,6 +109,8 @@ private:
     // The lowered-resolution target, when the quality asks for one.
     unsigned fbo_ = 0, colorTex_ = 0, depthRbo_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
+    // The window's size for the picture drawn and not yet laid over it; 0 when there is none.
+    int presentWidth_ = 0, presentHeight_ = 0;
 
     CameraView view_;
     Stats stats_;

@@ -145,4 +145,24 @@ void main() {
 }
 )";
 
+// The 3D picture drawn at a lower resolution, laid over the whole window: one rectangle, flat,
+// the picture's pixels as they are. Kept that plain on purpose: a software renderer lays such a
+// rectangle down on a fast path of its own (into a window without depth, from a picture in the
+// window's own byte order), at a fraction of what a general draw of as many pixels costs.
+inline constexpr const char* kPresentVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID & 1) == 0 ? -1.0 : 1.0, gl_VertexID < 2 ? -1.0 : 1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPresentFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
 }  // namespace vt::shaders

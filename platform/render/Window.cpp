@@ -71,7 +71,7 @@ std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& erro
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.depthBuffer ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -97,6 +97,7 @@ std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& erro
     std::unique_ptr<Window> window(new Window());
     window->window_ = sdl;
     window->context_ = context;
+    if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &window->depthBits_) != 0) window->depthBits_ = 0;
     window->windowedWidth_ = w;
     window->windowedHeight_ = h;
     window->SetVsync(settings.vsync);

@@ -20,6 +20,9 @@ public:
         std::string title = "Vantrell";
         WindowState state;
         bool vsync = true;
+        // Off when the 3D picture is drawn elsewhere at every frame and only scaled up onto the
+        // window (see DrawsIntoTheWindow): the window's pixels are then never depth-tested.
+        bool depthBuffer = true;
         // A window for a person: refused where SDL could only open one that nobody sees.
         bool mustBeSeen = false;
     };
@@ -37,6 +40,9 @@ public:
     // screen).
     glm::ivec2 Size() const;
     glm::ivec2 DrawableSize() const;
+
+    // Whether the context came with a depth buffer for the window's pixels.
+    bool HasDepthBuffer() const { return depthBits_ > 0; }
 
     bool Fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool on);
@@ -63,6 +69,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    int depthBits_ = 0;
     int windowedWidth_ = 1280;
     int windowedHeight_ = 720;
     int windowedX_ = 0;

@@ -96,6 +96,31 @@ TEST(AskedResolution, AFullScreenSmallerThanTheDisplayDrawsAtTheSizeAskedAndNeve
             << c.askedW << "x" << c.askedH << " on " << c.drawableW << "x" << c.drawableH;
 }
 
+TEST(Quality, ThePicturesSizeForEachQualityAndWindow) {
+    using Q = GraphicsQuality;
+    struct Case {
+        GraphicsQuality quality;
+        int width, height;
+        glm::ivec2 picture;
+        bool intoTheWindow;
+    };
+    for (const Case& c : {Case{Q::High, 1280, 720, {1280, 720}, true}, Case{Q::Medium, 1280, 720, {800, 450}, false},
+                          Case{Q::Low, 1280, 720, {640, 360}, false}, Case{Q::Low, 1920, 1080, {960, 540}, false},
+                          Case{Q::Medium, 800, 600, {500, 375}, false}, Case{Q::High, 800, 600, {800, 600}, true},
+                          // Halves are rounded, not cut: no column of the window is left without a pixel.
+                          Case{Q::Low, 801, 601, {401, 301}, false}, Case{Q::Low, 1, 1, {1, 1}, false}}) {
+        const QualitySettings settings = SettingsFor(c.quality);
+        EXPECT_EQ(PictureSize(c.width, c.height, settings), c.picture) << QualityName(c.quality) << " " << c.width;
+        EXPECT_EQ(DrawsIntoTheWindow(settings), c.intoTheWindow) << QualityName(c.quality);
+    }
+    // Scales out of reason are held to a quarter of the window and to the window itself.
+    for (auto [scale, picture] : {std::pair{0.05f, glm::ivec2(320, 180)}, {4.0f, glm::ivec2(1280, 720)}}) {
+        QualitySettings settings;
+        settings.resolutionScale = scale;
+        EXPECT_EQ(PictureSize(1280, 720, settings), picture) << scale;
+    }
+}
+
 TEST(FrameSummary, MedianAndNearestRankPercentile) {
     struct Case {
         std::vector<double> samples;

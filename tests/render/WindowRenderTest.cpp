@@ -5,6 +5,8 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "Town.h"
@@ -286,6 +288,74 @@ TEST_F(Drawing, LowerResolutionStillFillsTheWindow) {
     const Picture p = ReadFramebuffer(kW, kH);
     EXPECT_TRUE(Is(At(p, kW / 2, kH / 2), {255, 0, 0}));
     EXPECT_TRUE(IsSky(At(p, kW / 2, 5)));
+}
+
+// Each quality in a window with and without a depth buffer of its own: the picture is drawn
+// straight in only at full size into a window that has depth, and through the renderer's own
+// target (with its depth) otherwise, and in each case what is nearer hides what is behind it.
+TEST(DrawingPerWindow, EachQualityDrawsWithDepthWhetherOrNotTheWindowHasIt) {
+    constexpr int kW = 320, kH = 180;
+    struct Case {
+        bool windowDepth;
+        GraphicsQuality quality;
+        bool throughTarget;
+    };
+    using Q = GraphicsQuality;
+    std::vector<Picture> highs;
+    for (const Case& c : {Case{true, Q::High, false}, Case{true, Q::Medium, true}, Case{true, Q::Low, true},
+                          Case{false, Q::High, true}, Case{false, Q::Medium, true}, Case{false, Q::Low, true}}) {
+        SCOPED_TRACE(std::string(QualityName(c.quality)) + (c.windowDepth ? " with" : " without") + " depth");
+        Log log;
+        Engine engine{log};
+        std::string error;
+        Window::Settings settings;
+        settings.state = {kW, kH, false};
+        settings.vsync = false;
+        settings.depthBuffer = c.windowDepth;
+        auto window = Window::Open(settings, error);
+        ASSERT_TRUE(window) << error;
+        EXPECT_EQ(window->HasDepthBuffer(), c.windowDepth);
+        SceneRenderer renderer(engine);
+        ASSERT_TRUE(renderer.Init(error)) << error;
+        GameObject& eye = engine.CreateObject("Eye");
+        eye.SetPosition({0, 2, 0});
+        eye.AddComponent<Camera>();
+        // The small box near is drawn before the big wall behind it (small parts first): only
+        // the depth keeps the wall from painting over it. The ground covers what the sky leaves,
+        // so that no pixel keeps what an earlier picture left there.
+        for (auto [at, size, color] : {std::tuple{glm::vec3(0, 2, 20), glm::vec3(4, 4, 4), glm::vec4(1, 0, 0, 1)},
+                                       {glm::vec3(0, 2, 40), glm::vec3(60, 30, 2), glm::vec4(0, 1, 0, 1)},
+                                       {glm::vec3(0, -1, 150), glm::vec3(600, 2, 400), glm::vec4(0.4f, 0.4f, 0.4f, 1)}}) {
+            GameObject& o = engine.CreateObject("Box");
+            o.SetPosition(at);
+            auto& m = o.AddComponent<MeshRenderer>();
+            m.size = size;
+            m.color = color;
+            m.emissive = true;
+        }
+        QualitySettings q = SettingsFor(c.quality);
+        q.fog = false;
+        engine.Frame(1.0 / 60);
+        renderer.Render(kW, kH, q);
+        const Picture p = ReadFramebuffer(kW, kH);
+        const SceneRenderer::Stats& s = renderer.LastStats();
+        EXPECT_EQ(glm::ivec2(s.pictureWidth, s.pictureHeight), PictureSize(kW, kH, q));
+        EXPECT_EQ(s.throughTarget, c.throughTarget);
+        auto at = [&](int x, int y) {
+            const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 3;
+            return glm::ivec3(p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]);
+        };
+        const glm::ivec3 middle = at(kW / 2, kH / 2), side = at(kW / 4, kH / 2), top = at(kW / 2, 3);
+        EXPECT_GT(middle.r, 230) << "the near box shows in front of the wall";
+        EXPECT_LT(middle.g, 30);
+        EXPECT_GT(side.g, 230) << "the wall beside it";
+        EXPECT_LT(side.r, 30);
+        EXPECT_GT(top.b, top.r) << "the sky above the wall";
+        if (c.quality == Q::High) highs.push_back(p);
+    }
+    // Through a target or straight in, the full-size picture is the same to the last pixel.
+    ASSERT_EQ(highs.size(), 2u);
+    EXPECT_TRUE(highs[0].rgb == highs[1].rgb);
 }
 
 }  // namespace
