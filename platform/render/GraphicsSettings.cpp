@@ -7,7 +7,7 @@ namespace vt {
 
 QualitySettings SettingsFor(GraphicsQuality quality) {
     switch (quality) {
-        case GraphicsQuality::Low: return {0.5f, false, 0.5f};
+        case GraphicsQuality::Low: return {0.35f, false, 0.5f};
         case GraphicsQuality::Medium: return {0.625f, true, 0.75f};
         case GraphicsQuality::High: break;
     }

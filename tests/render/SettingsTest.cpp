@@ -105,10 +105,10 @@ TEST(Quality, ThePicturesSizeForEachQualityAndWindow) {
         bool intoTheWindow;
     };
     for (const Case& c : {Case{Q::High, 1280, 720, {1280, 720}, true}, Case{Q::Medium, 1280, 720, {800, 450}, false},
-                          Case{Q::Low, 1280, 720, {640, 360}, false}, Case{Q::Low, 1920, 1080, {960, 540}, false},
+                          Case{Q::Low, 1280, 720, {448, 252}, false}, Case{Q::Low, 1920, 1080, {672, 378}, false},
                           Case{Q::Medium, 800, 600, {500, 375}, false}, Case{Q::High, 800, 600, {800, 600}, true},
-                          // Halves are rounded, not cut: no column of the window is left without a pixel.
-                          Case{Q::Low, 801, 601, {401, 301}, false}, Case{Q::Low, 1, 1, {1, 1}, false}}) {
+                          // Parts of a pixel are rounded, not cut: no column of the window is left without one.
+                          Case{Q::Medium, 801, 601, {501, 376}, false}, Case{Q::Low, 1, 1, {1, 1}, false}}) {
         const QualitySettings settings = SettingsFor(c.quality);
         EXPECT_EQ(PictureSize(c.width, c.height, settings), c.picture) << QualityName(c.quality) << " " << c.width;
         EXPECT_EQ(DrawsIntoTheWindow(settings), c.intoTheWindow) << QualityName(c.quality);
