@@ -159,6 +159,16 @@ bool VehicleController::EnsureVehicle() {
         btWheelInfo& info = vehicle_->addWheel(Bt(w.position - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                                suspensionRest, w.radius, tuning, w.steers);
         info.m_rollInfluence = rollInfluence;
+        // Bullet leaves these (and the wheel's transform) unset until the wheel's first step, and
+        // the check for numbers that are not finite reads them before that: garbage there once
+        // in a while read as NaN and had a new bus's wheels rebuilt.
+        info.m_suspensionRelativeVelocity = 0;
+        info.m_wheelsSuspensionForce = 0;
+        info.m_clippedInvContactDotSuspension = 1;
+        info.m_skidInfo = 1;
+        info.m_raycastInfo.m_suspensionLength = suspensionRest;
+        info.m_raycastInfo.m_isInContact = false;
+        vehicle_->updateWheelTransform(vehicle_->getNumWheels() - 1, false);
     }
     guard_ = std::make_unique<VehicleChassisGuard>(*vehicle_, *world, body_, chassis);
     world->Bullet().addAction(guard_.get());
