@@ -366,24 +366,20 @@ def quit_dialog(c, m):
 def promo_panels(c, m):
     """The pop-up panels: over the level lists, on entering the store, the cross-promotion that
     takes every third store entry, and the extras of the main menu."""
-    lp = ui.panel(c, "LevelPromoPanel")
-    m.LevelPromoPanel = lp
-    lp.comp("ComingSoon")
-    card = box(lp, "Card", (1000, 520))
-    ui.text(card, "Title", "New routes coming soon!", pos=(0, 150), size=(900, 90), font=52, color=ui.YELLOW)
-    ui.text(card, "Body", "Finish the levels you have to be first on the new roads.", pos=(0, 20), size=(880, 140),
-            font=34)
-    ui.button(card, "Close", "OK", pos=(0, -170), on_click=[ui.handler("ComingSoon.Close", None, lp)])
+    def coming_soon(name, title, body):
+        panel = ui.panel(c, name)
+        panel.comp("ComingSoon")
+        card = box(panel, "Card", (1000, 520))
+        ui.text(card, "Title", title, pos=(0, 150), size=(900, 90), font=52, color=ui.YELLOW)
+        ui.text(card, "Body", body, pos=(0, 20), size=(880, 140), font=34)
+        ui.button(card, "Close", "OK", pos=(0, -170), on_click=[ui.handler("ComingSoon.Close", None, panel)])
+        return panel
 
+    m.LevelPromoPanel = coming_soon("LevelPromoPanel", "New routes coming soon!",
+                                    "Finish the levels you have to be first on the new roads.")
     if not HAS_SELECTION:  # otherwise the store brings its own
-        sp = ui.panel(c, "StorePromoPanel")
-        m.StorePromoPanel = sp
-        sp.comp("ComingSoon")
-        card = box(sp, "Card", (1000, 520))
-        ui.text(card, "Title", "New buses in the store!", pos=(0, 150), size=(900, 90), font=52, color=ui.YELLOW)
-        ui.text(card, "Body", "Earn cash on your routes and drive away in a bigger coach.", pos=(0, 20),
-                size=(880, 140), font=34)
-        ui.button(card, "Close", "OK", pos=(0, -170), on_click=[ui.handler("ComingSoon.Close", None, sp)])
+        m.StorePromoPanel = coming_soon("StorePromoPanel", "New buses in the store!",
+                                        "Earn cash on your routes and drive away in a bigger coach.")
 
     dv = ui.panel(c, "DovalkAd")
     m.DovalkAd = dv
